@@ -1,0 +1,5 @@
+#include "core/CoreTypes.h"
+
+namespace sl {
+void RegisterCoreTypes() {}
+} // namespace sl

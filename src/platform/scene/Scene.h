@@ -1,0 +1,134 @@
+#pragma once
+// The set of scene objects: it owns them, keeps them in creation order, indexes their
+// components per class, runs the creation, enable, disable and destroy handlers, clones object
+// trees and carries out destructions at the end of the frame.
+//
+// A live scene runs handlers; an inert one (templates, a scene file being loaded) only holds
+// objects and their level data.
+
+#include "platform/scene/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace sl {
+
+/// The components of one class (and its subclasses) in creation order. Destroyed components
+/// leave at the end of the frame.
+class ComponentRegistry {
+public:
+    void Add(Component* c) { m_items.push_back(c); }
+    void Compact();
+    const std::vector<Component*>& Items() const { return m_items; }
+
+private:
+    std::vector<Component*> m_items;
+};
+
+class Scene {
+public:
+    enum class Kind { Live, Inert };
+
+    explicit Scene(Kind kind = Kind::Live);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    bool IsLive() const { return m_kind == Kind::Live; }
+
+    /// A new active object at the root or under `parent` (local placement zero).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Copies `source` (from this or another scene) with its children, components and their
+    /// level data. References into the copied tree point to the copy; others stay. The copy's
+    /// creation handlers run before this returns.
+    GameObject& Clone(const GameObject& source, GameObject* parent = nullptr,
+                      bool worldPositionStays = true);
+
+    /// Destruction at the end of the frame (FlushDestroyed), with OnDisable and OnDestroy.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void FlushDestroyed();
+    /// Destroys every root object that is not persistent, at once (a scene unload).
+    void DestroyNonPersistentNow();
+    /// Destroys everything at once.
+    void Clear();
+    /// Moves every object of `other` (an inert scene) into this one and activates them.
+    void Adopt(Scene& other);
+
+    /// Runs Start for behaviours that became active and enabled and have not had it.
+    void RunPendingStarts();
+
+    /// Components of `type` in creation order, including those destroyed this frame.
+    const std::vector<Component*>& Registry(const TypeInfo& type) const;
+    template <class T>
+    T* FindFirst(bool activeOnly = true) const {
+        for (Component* c : Registry(T::StaticType()))
+            if (Usable(*c, activeOnly)) return static_cast<T*>(c);
+        return nullptr;
+    }
+    template <class T, class Fn>
+    void ForEach(Fn&& fn, bool activeOnly = true) const {
+        const auto& items = Registry(T::StaticType());
+        for (size_t i = 0; i < items.size(); ++i) // new entries may be added while walking
+            if (Usable(*items[i], activeOnly)) fn(*static_cast<T*>(items[i]));
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool activeOnly = true) const {
+        std::vector<T*> out;
+        ForEach<T>([&](T& c) { out.push_back(&c); }, activeOnly);
+        return out;
+    }
+
+    /// The first active object of that name, or nullptr.
+    GameObject* FindObject(std::string_view name) const;
+    /// Every object in creation order, including those destroyed this frame.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
+    size_t ObjectCount() const { return m_objectCount; }
+
+    /// The live scene that the game runs in.
+    static Scene* Active();
+    static void SetActive(Scene* scene);
+
+    /// An observer of every delivered by-name message (the trace uses it).
+    using MessageObserver =
+        std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
+    static void SetMessageObserver(MessageObserver observer);
+    static const MessageObserver& GetMessageObserver();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    static bool Usable(const Component& c, bool activeOnly) {
+        return !c.IsDestroyPending() && (!activeOnly || c.gameObject().ActiveInHierarchy());
+    }
+    GameObject& NewObject(std::string name, GameObject* parent);
+    GameObject& CloneTree(const GameObject& source, GameObject* parent, struct CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs);
+    void OnAttached(Component& c);
+    /// Recomputes active-in-hierarchy below `root` and runs the handlers of what changed.
+    void ApplyActivity(GameObject& root);
+    /// Runs the creation and enable handlers of every active object below a fresh `root`.
+    void ActivateFresh(GameObject& root);
+    void ActivateObject(GameObject& object);
+    void ActivateBehaviour(Behaviour& b);
+    void DisableObject(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void Unregister(Component& c);
+    bool HandlersRun() const { return m_kind == Kind::Live && m_building == 0; }
+
+    Kind m_kind;
+    int m_building = 0;
+    bool m_doomedComponents = false;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    size_t m_objectCount = 0;
+    mutable std::vector<ComponentRegistry> m_registries;
+    std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<GameObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+};
+
+} // namespace sl

@@ -1,0 +1,65 @@
+#pragma once
+// Placement of a scene object: local position (x, y, z), rotation about z in degrees and scale,
+// relative to its parent; world values are derived through the parents.
+
+#include "platform/math/Vec.h"
+
+#include <string_view>
+#include <vector>
+
+namespace sl {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return m_owner; }
+
+    Vec3 LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    float LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(float degrees) { m_localRotation = degrees; }
+    Vec3 LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vec3 s) { m_localScale = s; }
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    /// The product of the scales up to the root.
+    Vec3 LossyScale() const;
+
+    /// From this object's local space to world space, and back.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec2 TransformVector(Vec2 local) const;
+
+    Transform* Parent() const { return m_parent; }
+    /// Moves under `parent` (nullptr: to the root). With `worldPositionStays` the object keeps
+    /// its world placement; otherwise it keeps its local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const { return m_children.at(static_cast<size_t>(index)); }
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+    /// The first descendant (depth first) with this name, or nullptr.
+    Transform* FindChild(std::string_view name) const;
+
+private:
+    struct Affine { float a, b, c, d, tx, ty; };
+    Affine WorldMatrix() const;
+
+    GameObject& m_owner;
+    Vec3 m_localPosition{};
+    float m_localRotation = 0;
+    Vec3 m_localScale{1, 1, 1};
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};
+
+} // namespace sl

@@ -1,0 +1,261 @@
+#include "platform/time/Scheduler.h"
+
+#include "platform/scene/Component.h"
+#include "platform/time/Clock.h"
+
+namespace sl {
+namespace {
+
+Scheduler* g_current = nullptr;
+
+uint64_t FrameNow() { return Clock::Current() ? Clock::Current()->FrameCount() : 0; }
+double TimeNow() { return Clock::Current() ? Clock::Current()->ScaledTime() : 0; }
+
+} // namespace
+
+Scheduler::Scheduler() { m_tasks.emplace_back(); }
+
+Scheduler::~Scheduler() {
+    for (uint32_t slot = 1; slot < m_tasks.size(); ++slot)
+        if (m_tasks[slot].alive) m_tasks[slot].handle.destroy();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scheduler& Scheduler::Current() {
+    if (g_current) return *g_current;
+    static Scheduler fallback;
+    return fallback;
+}
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
+
+void Scheduler::StopAllOwnedBy(ObjectId owner) {
+    Scheduler& s = Current();
+    if (s.m_running == 0) return;
+    for (uint32_t slot = 1; slot < s.m_tasks.size(); ++slot)
+        if (s.m_tasks[slot].alive && s.m_tasks[slot].owner == owner) s.Kill(slot);
+}
+
+uint32_t Scheduler::Allocate(ObjectId owner, Sequence::Handle handle) {
+    uint32_t slot = 0;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m_tasks.size());
+        m_tasks.emplace_back();
+    }
+    Task& t = m_tasks[slot];
+    t.handle = handle;
+    t.owner = owner;
+    t.alive = true;
+    t.running = t.stopRequested = false;
+    t.wait = Wait::None;
+    t.parent = t.child = 0;
+    t.waiters.clear();
+    handle.promise().slot = slot;
+    ++m_running;
+    return slot;
+}
+
+SequenceHandle Scheduler::Start(ObjectId owner, Sequence sequence) {
+    Sequence::Handle h = sequence.Release();
+    if (!h) return {};
+    const uint32_t slot = Allocate(owner, h);
+    const SequenceHandle handle(slot, m_tasks[slot].generation);
+    Resume(slot);
+    return handle;
+}
+
+bool Scheduler::IsRunning(const SequenceHandle& handle) const {
+    if (handle.Slot() == 0 || handle.Slot() >= m_tasks.size()) return false;
+    const Task& t = m_tasks[handle.Slot()];
+    return t.alive && t.generation == handle.Generation();
+}
+
+void Scheduler::Stop(const SequenceHandle& handle) {
+    if (IsRunning(handle)) Kill(handle.Slot());
+}
+
+void Scheduler::Resume(uint32_t slot) {
+    Task& t = m_tasks[slot];
+    t.wait = Wait::None;
+    t.running = true;
+    const Sequence::Handle h = t.handle;
+    h.resume();
+    t.running = false; // deque elements keep their place while others are added
+    if (t.stopRequested) Kill(slot);
+    else if (h.done()) Finish(slot);
+}
+
+void Scheduler::Finish(uint32_t slot) {
+    Task& t = m_tasks[slot];
+    const Sequence::Handle h = t.handle;
+    const uint32_t parent = t.parent;
+    std::vector<Entry> waiters;
+    waiters.swap(t.waiters);
+    t.alive = false;
+    t.handle = {};
+    t.wait = Wait::None;
+    ++t.generation;
+    m_free.push_back(slot);
+    --m_running;
+    h.destroy();
+    if (parent && m_tasks[parent].alive && m_tasks[parent].child == slot) {
+        m_tasks[parent].child = 0;
+        m_ready.push_back({parent, m_tasks[parent].generation});
+    }
+    for (const Entry& w : waiters) m_ready.push_back(w);
+    DrainReady();
+}
+
+void Scheduler::Kill(uint32_t slot) {
+    Task& t = m_tasks[slot];
+    if (!t.alive) return;
+    if (t.child) Kill(t.child);
+    if (t.running) {
+        t.stopRequested = true; // it ends when it next suspends
+        return;
+    }
+    Finish(slot);
+}
+
+void Scheduler::DrainReady() {
+    if (m_draining) return;
+    m_draining = true;
+    for (size_t i = 0; i < m_ready.size(); ++i) {
+        const Entry e = m_ready[i];
+        const Task& t = m_tasks[e.slot];
+        if (t.alive && t.generation == e.generation && !t.running && t.wait == Wait::Sequence)
+            Resume(e.slot);
+    }
+    m_ready.clear();
+    m_draining = false;
+}
+
+std::vector<Scheduler::Entry>* Scheduler::ListFor(Wait kind) {
+    switch (kind) {
+    case Wait::Seconds:
+    case Wait::Condition: return &m_afterUpdate;
+    case Wait::EndOfFrame: return &m_endOfFrame;
+    case Wait::FixedStep: return &m_fixed;
+    default: return nullptr;
+    }
+}
+
+void Scheduler::WaitFor(uint32_t slot, Wait kind, double until, const ConditionRef* condition) {
+    if (slot == 0) return;
+    Task& t = m_tasks[slot];
+    t.wait = kind;
+    t.until = until;
+    t.fromFrame = FrameNow();
+    t.condition = condition;
+    if (auto* list = ListFor(kind)) list->push_back({slot, t.generation});
+}
+
+bool Scheduler::WaitForSequence(uint32_t waiter, uint32_t target, uint32_t targetGeneration) {
+    if (!IsRunning(SequenceHandle(target, targetGeneration)) || waiter == 0) return false;
+    m_tasks[target].waiters.push_back({waiter, m_tasks[waiter].generation});
+    m_tasks[waiter].wait = Wait::Sequence;
+    return true;
+}
+
+bool Scheduler::StartNested(uint32_t parent, Sequence::Handle child) {
+    if (parent == 0) { // not run by a scheduler: run the child to its first wait, detached
+        Start(ObjectId{}, Sequence(child));
+        return false;
+    }
+    const uint32_t slot = Allocate(m_tasks[parent].owner, child);
+    m_tasks[slot].parent = parent;
+    m_tasks[parent].child = slot;
+    Task& c = m_tasks[slot];
+    c.running = true;
+    child.resume();
+    c.running = false;
+    if (c.stopRequested) {
+        c.parent = 0;
+        m_tasks[parent].child = 0;
+        Kill(slot);
+        return false;
+    }
+    if (child.done()) {
+        // Ended without waiting: the parent goes on at once, with no recursion.
+        c.parent = 0;
+        m_tasks[parent].child = 0;
+        Finish(slot);
+        return false;
+    }
+    m_tasks[parent].wait = Wait::Sequence;
+    return true;
+}
+
+void Scheduler::ResumeList(std::vector<Entry>& list, Wait kind) {
+    if (list.empty()) return;
+    std::vector<Entry> now;
+    now.swap(list);
+    const uint64_t frame = FrameNow();
+    const double time = TimeNow();
+    for (const Entry& e : now) {
+        Task& t = m_tasks[e.slot];
+        if (!t.alive || t.generation != e.generation || t.wait != kind) continue;
+        bool ready = true;
+        if (kind == Wait::Seconds) ready = frame > t.fromFrame && time + 1e-9 >= t.until;
+        else if (kind == Wait::Condition) ready = frame > t.fromFrame && (*t.condition)();
+        if (ready) Resume(e.slot);
+        else list.push_back(e);
+    }
+}
+
+void Scheduler::ResumeFixedStep() { ResumeList(m_fixed, Wait::FixedStep); }
+
+void Scheduler::ResumeAfterUpdate() {
+    // Timed waits and conditions share a list but keep their own kind.
+    std::vector<Entry> now;
+    now.swap(m_afterUpdate);
+    std::vector<Entry> seconds, conditions;
+    for (const Entry& e : now)
+        (m_tasks[e.slot].wait == Wait::Condition ? conditions : seconds).push_back(e);
+    m_afterUpdate.clear();
+    ResumeList(seconds, Wait::Seconds);
+    ResumeList(conditions, Wait::Condition);
+    m_afterUpdate.insert(m_afterUpdate.end(), seconds.begin(), seconds.end());
+    m_afterUpdate.insert(m_afterUpdate.end(), conditions.begin(), conditions.end());
+}
+
+void Scheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrame, Wait::EndOfFrame); }
+
+bool SequenceHandle::IsRunning() const { return Scheduler::Current().IsRunning(*this); }
+
+bool SequenceHandle::await_suspend(Sequence::Handle waiter) const {
+    return Scheduler::Current().WaitForSequence(waiter.promise().slot, m_slot, m_generation);
+}
+
+bool Sequence::await_suspend(Handle parent) {
+    return Scheduler::Current().StartNested(parent.promise().slot, Release());
+}
+
+void WaitForSeconds::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::Seconds, TimeNow() + seconds);
+}
+
+void WaitForEndOfFrame::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::EndOfFrame);
+}
+
+void WaitForFixedUpdate::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::FixedStep);
+}
+
+void WaitUntil::await_suspend(Sequence::Handle h) const {
+    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::Condition, 0, &condition);
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    return Scheduler::Current().Start(Id(), std::move(sequence));
+}
+
+void Component::StopSequence(const SequenceHandle& handle) { Scheduler::Current().Stop(handle); }
+
+void Component::StopAllSequences() { Scheduler::StopAllOwnedBy(Id()); }
+
+} // namespace sl

@@ -1,0 +1,80 @@
+#pragma once
+// Runs timed sequences: keeps each one with its owner and what it waits for, and resumes them
+// at their points of the frame. Sequences end when they return, when they are stopped, or
+// when their owner is destroyed; disabling the owner does not pause them.
+
+#include "platform/scene/Object.h"
+#include "platform/time/Sequence.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace sl {
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    /// Starts `sequence` owned by the object `owner`; runs its first step before returning.
+    SequenceHandle Start(ObjectId owner, Sequence sequence);
+    void Stop(const SequenceHandle& handle);
+    bool IsRunning(const SequenceHandle& handle) const;
+    size_t RunningCount() const { return m_running; }
+
+    // The frame loop's resume points.
+    void ResumeFixedStep();
+    void ResumeAfterUpdate(); // timed waits and conditions
+    void ResumeEndOfFrame();
+
+    /// The engine's scheduler (a process-wide one when no engine has set its own).
+    static Scheduler& Current();
+    static void SetCurrent(Scheduler* scheduler);
+    static void StopAllOwnedBy(ObjectId owner);
+
+    // Used by the awaitables.
+    enum class Wait { None, Seconds, EndOfFrame, FixedStep, Condition, Sequence };
+    void WaitFor(uint32_t slot, Wait kind, double until = 0, const ConditionRef* condition = nullptr);
+    /// Makes `waiter` wait for `target`'s end; false when the target is not running.
+    bool WaitForSequence(uint32_t waiter, uint32_t target, uint32_t targetGeneration);
+    /// Starts `child` as a nested sequence of `parent`; false when it ended at once.
+    bool StartNested(uint32_t parent, Sequence::Handle child);
+
+private:
+    struct Entry {
+        uint32_t slot, generation;
+    };
+    struct Task {
+        Sequence::Handle handle;
+        ObjectId owner;
+        uint32_t generation = 1;
+        bool alive = false, running = false, stopRequested = false;
+        Wait wait = Wait::None;
+        double until = 0;
+        uint64_t fromFrame = 0;
+        const ConditionRef* condition = nullptr; // lives in the waiting coroutine's frame
+        uint32_t parent = 0; // the sequence that awaits this one as nested, or 0
+        uint32_t child = 0;  // the nested sequence this one awaits, or 0
+        std::vector<Entry> waiters;
+    };
+
+    uint32_t Allocate(ObjectId owner, Sequence::Handle handle);
+    void Resume(uint32_t slot);
+    void Finish(uint32_t slot); // ended or stopped: free it and wake its waiters
+    void Kill(uint32_t slot);
+    void Wake(uint32_t slot);
+    void DrainReady();
+    void ResumeList(std::vector<Entry>& list, Wait kind);
+    std::vector<Entry>* ListFor(Wait kind);
+
+    std::deque<Task> m_tasks; // slot 0 unused
+    std::vector<uint32_t> m_free;
+    std::vector<Entry> m_fixed, m_afterUpdate, m_endOfFrame, m_ready;
+    size_t m_running = 0;
+    bool m_draining = false;
+};
+
+} // namespace sl
