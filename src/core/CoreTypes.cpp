@@ -1,5 +1,17 @@
 #include "core/CoreTypes.h"
 
+#include "core/Constants.h"
+#include "core/SystemMain.h"
+#include "core/SystemTime.h"
+#include "platform/scene/PlatformTypes.h"
+
 namespace sl {
-void RegisterCoreTypes() {}
+
+void RegisterCoreTypes() {
+    RegisterPlatformTypes();
+    TypeInfo::Register(SystemMain::StaticType());
+    TypeInfo::Register(SystemTime::StaticType());
+    TypeInfo::Register(Constants::StaticType());
+}
+
 } // namespace sl

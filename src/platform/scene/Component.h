@@ -61,6 +61,7 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return m_started; }
 
     virtual void Awake() {}
     virtual void Start() {}

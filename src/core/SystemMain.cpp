@@ -1,0 +1,36 @@
+#include "core/SystemMain.h"
+
+namespace sl {
+
+void SystemMain::Awake() {
+    SetSingleton(false);
+    if (Instance() != this) {
+        gameObject().GetScene().Destroy(gameObject());
+        return;
+    }
+    gameObject().MarkPersistent();
+    OnGameStart();
+    OnLevelLoad();
+}
+
+void SystemMain::OnSceneLoaded() {
+    if (!HasInstance() || Instance() == this) OnLevelLoad();
+}
+
+void SystemMain::OnGameStart() {
+    Scene& scene = gameObject().GetScene();
+    for (const Ref<Component>& system : m_systems) {
+        if (!system) continue;
+        const GameObject& from = system->gameObject();
+        GameObject& clone = scene.Clone(from);
+        clone.SetName(from.Name());
+        clone.transform().SetParent(&transform(), true);
+    }
+    // Unfinished: starting the music and the ambience cue comes with the audio system.
+}
+
+void SystemMain::OnLevelLoad() { StartSequence(LevelLoad()); }
+
+Sequence SystemMain::LevelLoad() { co_await WaitForEndOfFrame{}; }
+
+} // namespace sl

@@ -1,0 +1,142 @@
+#include "core/SystemTime.h"
+
+#include "core/eLayers.h"
+#include "platform/app/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+void SystemTime::Awake() {
+    SetSingleton(false);
+    gameObject().MarkPersistent();
+    m_timeFixedOriginal = Time::fixedDeltaTime();
+}
+
+void SystemTime::PauseGame() {
+    if (SystemTime* st = Instance()) st->Pause();
+}
+
+void SystemTime::UnPauseGame() {
+    if (SystemTime* st = Instance()) st->UnPause();
+}
+
+bool SystemTime::Paused() { return m_instance && m_instance->m_gamePaused; }
+
+void SystemTime::Pause() {
+    m_gamePaused = true;
+    ++m_pauseRefCount;
+    if (Log::IsDebugBuild()) Log::Info("Paused: " + std::to_string(m_pauseRefCount));
+    Scene& scene = gameObject().GetScene();
+    const auto& objects = scene.Objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject& o = *objects[i];
+        if (o.IsDestroyPending() || !o.ActiveInHierarchy()) continue;
+        if (o.Layer() == eGUI || o.Layer() == eNoPause) continue;
+        FreezeObject(o);
+    }
+}
+
+void SystemTime::FreezeObject(GameObject& object) {
+    if (auto* body = object.GetComponent<Rigidbody3D>(); body && !body->IsKinematic()) {
+        m_pausedVelocities.push_back(body->Velocity());
+        m_pausedBodies.emplace_back(body);
+        body->SetKinematic(true);
+    }
+    Renderer* renderer = object.GetComponent<Renderer>();
+    const bool drawn = renderer && renderer->Enabled();
+    for (Behaviour* b : object.GetComponents<Behaviour>()) {
+        if (!b->Enabled()) continue;
+        m_pausedComponents.emplace_back(b);
+        b->SetEnabled(false);
+    }
+    // A disable handler may hide the object; what was drawn stays drawn.
+    if (drawn && renderer) renderer->SetEnabled(true);
+}
+
+void SystemTime::UnPause() {
+    --m_pauseRefCount;
+    if (m_pauseRefCount < 0) Log::Error("Pause ref count mismatch");
+    Log::Info("UnPaused: " + std::to_string(m_pauseRefCount));
+    if (m_pauseRefCount != 0) return;
+    const std::vector<Ref<Behaviour>> components = std::move(m_pausedComponents);
+    m_pausedComponents.clear();
+    for (const Ref<Behaviour>& b : components)
+        if (b) b->SetEnabled(true);
+    for (size_t i = 0; i < m_pausedBodies.size(); ++i) {
+        if (Rigidbody3D* body = m_pausedBodies[i].Get()) {
+            body->SetKinematic(false);
+            body->SetVelocity(m_pausedVelocities[i]);
+            body->WakeUp();
+        }
+    }
+    m_pausedBodies.clear();
+    m_pausedVelocities.clear();
+    m_gamePaused = false;
+}
+
+void SystemTime::SlowMoBegin(const std::string& source, float scale, float time) {
+    if (SystemTime* st = Instance()) st->m_timeScaleMultipliers[source] = {scale, time};
+}
+
+void SystemTime::SlowMoBegin(const std::string& source, float scale) {
+    SlowMoBegin(source, scale, -1);
+}
+
+void SystemTime::SlowMoPause(const std::string& source, float time) {
+    SlowMoBegin(source, 0.001f, time);
+}
+
+void SystemTime::SlowMoEnd(const std::string& source) {
+    if (SystemTime* st = Instance()) st->m_timeScaleMultipliers.erase(source);
+}
+
+void SystemTime::SlowMoClear() {
+    if (SystemTime* st = Instance()) st->ClearTimeMultipliers();
+}
+
+void SystemTime::ClearTimeMultipliers() {
+    m_timeScaleMultipliers.clear();
+    ApplyScale(1);
+}
+
+void SystemTime::ApplyScale(float scale) {
+    Time::setTimeScale(scale);
+    Time::setFixedDeltaTime(scale * m_timeFixedOriginal);
+}
+
+void SystemTime::UpdateTimeMultipliers() {
+    float result = 1;
+    if (!m_gamePaused) {
+        const float now = Time::realtimeSinceStartup();
+        const float elapsed = now - m_timeSinceLastFrame;
+        m_timeSinceLastFrame = now;
+        std::vector<std::string> keys;
+        keys.reserve(m_timeScaleMultipliers.size());
+        for (const auto& [key, request] : m_timeScaleMultipliers) keys.push_back(key);
+        for (const std::string& key : keys) {
+            tTimeScaleMultiplier& request = m_timeScaleMultipliers[key];
+            if (request.m_time > 0) {
+                const float left = request.m_time - elapsed;
+                if (left <= 0) {
+                    m_timeScaleMultipliers.erase(key);
+                    continue;
+                }
+                request.m_time = left;
+            }
+            result = std::min(result, request.m_mult);
+        }
+    }
+    ApplyScale(result);
+}
+
+bool SystemTime::TimePassed(float period) {
+    const float t = Time::timeSinceLevelLoad();
+    const float dt = Time::deltaTime();
+    return std::fmod(t, period) < std::fmod(t - dt, period);
+}
+
+} // namespace sl

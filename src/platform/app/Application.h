@@ -1,0 +1,22 @@
+#pragma once
+// The flat API through which game code reaches the running engine: scene loading by name, the
+// active scene's name, quitting and focus. Each call is a no-op without an engine.
+
+#include <string>
+
+namespace sl {
+
+class Application {
+public:
+    static void Quit();
+    static bool HasFocus();
+};
+
+class SceneManager {
+public:
+    /// Loads a scene of the project's list at the end of the frame; false for an unknown name.
+    static bool LoadScene(const std::string& name);
+    static std::string ActiveSceneName();
+};
+
+} // namespace sl

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the game binary.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    double frameTime = 1.0 / 60.0;
+    uint64_t seed = 0;
+    std::string scene;     // a name from the project's scene list
+    std::string sceneFile; // a scene file path
+    std::string trace;     // a file, or "-" for stdout
+    std::string input;     // a scripted-input file
+    std::string project;   // the folder holding project.json
+    bool debugBuild = false;
+    bool help = false;
+
+    /// Parses the arguments (without the program name); a bad one throws
+    /// std::invalid_argument with a one-line message.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+} // namespace sl

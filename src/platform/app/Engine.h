@@ -1,0 +1,83 @@
+#pragma once
+// The engine: owns the live scene, the clock, the sequence scheduler and the templates, runs
+// the frame loop in its fixed order, loads scenes by name from the project's list, and carries
+// the application's quit request and focus.
+
+#include "platform/app/EngineModule.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Project;
+class TemplateStore;
+
+struct EngineSettings {
+    ClockSettings clock;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return m_scene; }
+    Clock& GetClock() { return m_clock; }
+    Scheduler& GetScheduler() { return m_scheduler; }
+    TemplateStore& Templates() { return *m_templates; }
+
+    /// The project whose scene list names the scenes; without one only files load.
+    void SetProject(std::shared_ptr<const Project> project);
+    const Project* GetProject() const { return m_project.get(); }
+
+    void AddModule(EngineModule& module) { m_modules.push_back(&module); }
+    void RemoveModule(EngineModule& module);
+
+    /// Runs one frame that took `realSeconds`.
+    void RunFrame(double realSeconds);
+
+    /// Loads a scene of the project's list at once; false for a name not in the list or a
+    /// file that fails to load, and the running scene stays. The error line goes to `error`
+    /// when given, else to the log.
+    bool LoadScene(const std::string& name, std::string* error = nullptr);
+    /// Loads a scene file given on the command line; its templates resolve beside it.
+    bool LoadSceneFile(const std::string& path, std::string* error = nullptr);
+    /// Asks for a scene load at the end of this frame; false for a name not in the list.
+    bool RequestSceneLoad(const std::string& name);
+    const std::string& ActiveSceneName() const { return m_activeScene; }
+
+    void Quit();
+    bool QuitRequested() const { return m_quit; }
+    void SetFocus(bool hasFocus);
+    bool HasFocus() const { return m_focus; }
+
+    static Engine* Current();
+
+private:
+    template <class Fn>
+    void ForEachRunning(Fn&& fn);
+    bool LoadFrom(const std::string& name, const std::string& file, const std::string& rootDir,
+                  std::string* error);
+
+    Clock m_clock;
+    Scheduler m_scheduler;
+    std::unique_ptr<TemplateStore> m_templates;
+    Scene m_scene{Scene::Kind::Live};
+    std::shared_ptr<const Project> m_project;
+    std::vector<EngineModule*> m_modules;
+    std::string m_activeScene;
+    std::optional<std::string> m_pendingLoad;
+    bool m_quit = false;
+    bool m_focus = true;
+    Engine* m_previous = nullptr;
+};
+
+} // namespace sl

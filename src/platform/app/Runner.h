@@ -1,0 +1,10 @@
+#pragma once
+// Runs the game from the command line: loads the project and the first scene, drives the frame
+// loop (a fixed frame time when headless) with scripted input, and writes the trace.
+// Exit codes: 0 for a normal end, 2 for a bad argument or a scene that fails to load.
+
+namespace sl {
+
+int RunFromCommandLine(int argc, char** argv);
+
+} // namespace sl

@@ -1,0 +1,107 @@
+#include "platform/app/Trace.h"
+
+#include "platform/time/Clock.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <vector>
+
+namespace sl {
+namespace {
+
+using Json = nlohmann::json;
+
+struct TraceState {
+    std::FILE* file = nullptr;
+    bool owned = false;
+    std::vector<Trace::StateWriter> stateWriters;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+Json& J(void* raw) { return *static_cast<Json*>(raw); }
+
+} // namespace
+
+TraceRecord& TraceRecord::Set(std::string_view key, std::string_view value) {
+    J(m_json)[std::string(key)] = std::string(value);
+    return *this;
+}
+
+TraceRecord& TraceRecord::Set(std::string_view key, double value) {
+    J(m_json)[std::string(key)] = value;
+    return *this;
+}
+
+TraceRecord& TraceRecord::Set(std::string_view key, bool value) {
+    J(m_json)[std::string(key)] = value;
+    return *this;
+}
+
+TraceRecord TraceRecord::Child(std::string_view key) {
+    Json& child = J(m_json)[std::string(key)];
+    if (!child.is_object()) child = Json::object();
+    return TraceRecord(&child);
+}
+
+TraceRecord TraceRecord::Append(std::string_view key) {
+    Json& list = J(m_json)[std::string(key)];
+    if (!list.is_array()) list = Json::array();
+    list.push_back(Json::object());
+    return TraceRecord(&list.back());
+}
+
+bool Trace::Open(const std::string& path, std::string* error) {
+    Close();
+    TraceState& s = State();
+    if (path == "-") {
+        s.file = stdout;
+        return true;
+    }
+    s.file = std::fopen(path.c_str(), "w");
+    if (!s.file) {
+        if (error) *error = "cannot write the trace to '" + path + "'";
+        return false;
+    }
+    s.owned = true;
+    return true;
+}
+
+void Trace::Close() {
+    TraceState& s = State();
+    if (s.file && s.owned) std::fclose(s.file);
+    else if (s.file) std::fflush(s.file);
+    s.file = nullptr;
+    s.owned = false;
+}
+
+bool Trace::IsOpen() { return State().file != nullptr; }
+
+void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
+    TraceState& s = State();
+    if (!s.file) return;
+    Json line = Json::object();
+    line["frame"] = Clock::Current() ? Clock::Current()->FrameCount() : 0;
+    line["event"] = std::string(event);
+    if (fill) {
+        TraceRecord record(&line);
+        fill(record);
+    }
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), s.file);
+}
+
+void Trace::AddStateWriter(StateWriter writer) { State().stateWriters.push_back(std::move(writer)); }
+void Trace::ClearStateWriters() { State().stateWriters.clear(); }
+
+void Trace::WriteState() {
+    Event("state", [](TraceRecord& r) {
+        for (const StateWriter& w : State().stateWriters) w(r);
+    });
+}
+
+} // namespace sl

@@ -1,0 +1,47 @@
+#pragma once
+// The trace: one JSON object a line, each with the frame and the event, for black-box checks
+// of a run (scene loads, by-name messages, log lines, the quit request, the final state).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+/// A JSON object being written into a trace line.
+class TraceRecord {
+public:
+    explicit TraceRecord(void* json) : m_json(json) {}
+    TraceRecord& Set(std::string_view key, std::string_view value);
+    TraceRecord& Set(std::string_view key, const char* value) { return Set(key, std::string_view(value)); }
+    TraceRecord& Set(std::string_view key, double value);
+    TraceRecord& Set(std::string_view key, int value) { return Set(key, static_cast<double>(value)); }
+    TraceRecord& Set(std::string_view key, bool value);
+    /// A nested object under `key`.
+    TraceRecord Child(std::string_view key);
+    /// A new object appended to the list under `key`.
+    TraceRecord Append(std::string_view key);
+
+private:
+    void* m_json;
+};
+
+class Trace {
+public:
+    /// Starts writing to `path` ("-" for stdout); false with a message when it cannot open.
+    static bool Open(const std::string& path, std::string* error = nullptr);
+    static void Close();
+    static bool IsOpen();
+
+    /// Writes one event; `fill` adds its fields.
+    static void Event(std::string_view event, const std::function<void(TraceRecord&)>& fill = {});
+
+    /// Adds the game's part of the final `state` event.
+    using StateWriter = std::function<void(TraceRecord&)>;
+    static void AddStateWriter(StateWriter writer);
+    static void ClearStateWriters();
+    static void WriteState();
+};
+
+} // namespace sl
