@@ -1,0 +1,73 @@
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace sl;
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+} // namespace
+
+TEST(Transform, WorldFollowsParentsRotationAndScale) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("P");
+    parent.transform().SetLocalPosition({10, 0, 1});
+    parent.transform().SetLocalRotation(90);
+    parent.transform().SetLocalScale({2, 2, 1});
+    GameObject& child = scene.CreateObject("C", &parent);
+    child.transform().SetLocalPosition({1, 0, 0});
+
+    ExpectNear(child.transform().Position(), {10, 2, 1});
+    EXPECT_FLOAT_EQ(child.transform().Rotation(), 90);
+    ExpectNear(child.transform().InverseTransformPoint({10, 2, 1}), {0, 0, 0});
+    child.transform().SetPosition({8, 0, 1});
+    ExpectNear(child.transform().LocalPosition(), {0, 1, 0});
+}
+
+TEST(Transform, MirroredParentMirrorsChildren) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("P");
+    parent.transform().SetLocalScale({-1, 1, 1});
+    GameObject& child = scene.CreateObject("C", &parent);
+    child.transform().SetLocalPosition({3, 1, 0});
+    ExpectNear(child.transform().Position(), {-3, 1, 0});
+    EXPECT_FLOAT_EQ(child.transform().LossyScale().x, -1);
+}
+
+TEST(Transform, ReparentingKeepsWorldPlacementOrLocalValues) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    a.transform().SetLocalPosition({5, 5, 0});
+    GameObject& b = scene.CreateObject("B");
+    b.transform().SetLocalPosition({1, 2, 0});
+
+    b.transform().SetParent(&a.transform(), true);
+    ExpectNear(b.transform().Position(), {1, 2, 0});
+    ExpectNear(b.transform().LocalPosition(), {-4, -3, 0});
+    b.transform().SetParent(nullptr, false);
+    ExpectNear(b.transform().Position(), {-4, -3, 0});
+}
+
+TEST(Transform, RefusesToBecomeItsOwnAncestor) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    GameObject& b = scene.CreateObject("B", &a);
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveObjectDeactivates) {
+    Scene scene;
+    GameObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    GameObject& o = scene.CreateObject("O");
+    o.transform().SetParent(&off.transform());
+    EXPECT_TRUE(o.ActiveSelf());
+    EXPECT_FALSE(o.ActiveInHierarchy());
+}
