@@ -1,0 +1,97 @@
+#include "platform/app/EngineModule.h"
+#include "platform/time/Sequence.h"
+#include "support/EngineFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace sl;
+using sl::test::EngineFixture;
+using sl::test::ProbeLog;
+using testing::ElementsAre;
+
+namespace {
+
+struct LoggingModule final : EngineModule {
+    std::vector<std::string>* log;
+    explicit LoggingModule(std::vector<std::string>& l) : log(&l) {}
+    void BeginFrame() override { log->push_back("input"); }
+    void FixedStep(float) override { log->push_back("physics"); }
+    void Draw() override { log->push_back("draw"); }
+    void AudioUpkeep() override { log->push_back("audio"); }
+};
+
+class FrameOrder : public EngineFixture {
+protected:
+    ProbeLog probeLog;
+    LoggingModule module{probeLog.lines};
+
+    Sequence WaitsOnce(std::string name, int kind) {
+        if (kind == 0) co_await WaitForFixedUpdate{};
+        if (kind == 1) co_await WaitForSeconds{0};
+        if (kind == 2) co_await WaitForEndOfFrame{};
+        probeLog.lines.push_back(name);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
+    engine.AddModule(module);
+    probeLog.Take();
+    Frames(1);
+    probeLog.Take(); // the first frame also starts the host
+    host.StartSequence(WaitsOnce("seq:physics", 0));
+    host.StartSequence(WaitsOnce("seq:time", 1));
+    host.StartSequence(WaitsOnce("seq:endOfFrame", 2));
+    scene.CreateObject("Late").AddComponent<sl::test::Probe>();
+    scene.Destroy(hostObject);
+    probeLog.Take();
+
+    Frames(1);
+    EXPECT_THAT(probeLog.Take(),
+                ElementsAre("input", "Late.Start", "Host.FixedUpdate", "Late.FixedUpdate",
+                            "physics", "seq:physics", "Host.Update", "Late.Update", "seq:time",
+                            "Host.LateUpdate", "Late.LateUpdate", "draw", "audio",
+                            "seq:endOfFrame", "Host.OnDisable", "Host.OnDestroy"));
+}
+
+TEST_F(FrameOrder, FixedStepsFollowTheAccumulatedScaledTime) {
+    probeLog.Take();
+    Frames(1, 3 * kFrame);
+    auto lines = probeLog.Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Host.FixedUpdate"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Host.Update"), 1);
+
+    engine.GetClock().SetTimeScale(0);
+    Frames(4);
+    lines = probeLog.Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Host.FixedUpdate"), 0) << "a stopped clock";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Host.Update"), 4);
+}
+
+TEST_F(FrameOrder, BehavioursMadeDuringUpdateStartNextFrame) {
+    struct Spawner : Behaviour {
+        SL_COMPONENT(Spawner, Behaviour)
+    public:
+        void Update() override {
+            if (!spawned) gameObject().GetScene().CreateObject("Spawned").AddComponent<sl::test::Probe>();
+            spawned = true;
+        }
+        bool spawned = false;
+    };
+    scene.CreateObject("Spawner").AddComponent<Spawner>();
+    Frames(1);
+    auto lines = probeLog.Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Spawned.Update"), 0);
+    Frames(1);
+    lines = probeLog.Take();
+    EXPECT_EQ(lines[0], "Spawned.Start");
+}
+
+TEST_F(FrameOrder, FocusReachesEnabledBehaviours) {
+    probeLog.Take();
+    engine.SetFocus(false);
+    engine.SetFocus(false);
+    engine.SetFocus(true);
+    EXPECT_THAT(probeLog.Take(), ElementsAre("Host.OnFocus(false)", "Host.OnFocus(true)"));
+}

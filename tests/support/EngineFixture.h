@@ -1,0 +1,25 @@
+#pragma once
+// A running engine with a host object for tests that drive frames by hand.
+
+#include "platform/app/Engine.h"
+#include "support/Probe.h"
+
+#include <gtest/gtest.h>
+
+namespace sl::test {
+
+class EngineFixture : public testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    GameObject& hostObject = scene.CreateObject("Host");
+    Probe& host = hostObject.AddComponent<Probe>();
+
+    void Frames(int n, double dt = kFrame) {
+        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+    }
+};
+
+} // namespace sl::test
