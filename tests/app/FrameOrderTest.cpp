@@ -44,7 +44,9 @@ TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
     host.StartSequence(WaitsOnce("seq:time", 1));
     host.StartSequence(WaitsOnce("seq:endOfFrame", 2));
     scene.CreateObject("Late").AddComponent<sl::test::Probe>();
-    scene.Destroy(hostObject);
+    GameObject& doomed = scene.CreateObject("Doomed");
+    doomed.AddComponent<sl::test::Probe>();
+    scene.Destroy(doomed);
     probeLog.Take();
 
     Frames(1);
@@ -52,7 +54,8 @@ TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
                 ElementsAre("input", "Late.Start", "Host.FixedUpdate", "Late.FixedUpdate",
                             "physics", "seq:physics", "Host.Update", "Late.Update", "seq:time",
                             "Host.LateUpdate", "Late.LateUpdate", "draw", "audio",
-                            "seq:endOfFrame", "Host.OnDisable", "Host.OnDestroy"));
+                            "seq:endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"))
+        << "an object destroyed before the frame gets no per-frame handlers";
 }
 
 TEST_F(FrameOrder, FixedStepsFollowTheAccumulatedScaledTime) {

@@ -3,6 +3,8 @@
 #include "platform/scene/Component.h"
 #include "platform/time/Clock.h"
 
+#include <utility>
+
 namespace sl {
 namespace {
 
@@ -112,7 +114,10 @@ void Scheduler::Finish(uint32_t slot) {
 void Scheduler::Kill(uint32_t slot) {
     Task& t = m_tasks[slot];
     if (!t.alive) return;
-    if (t.child) Kill(t.child);
+    if (const uint32_t child = std::exchange(t.child, 0)) {
+        m_tasks[child].parent = 0; // its end must not resume the parent being stopped
+        Kill(child);
+    }
     if (t.running) {
         t.stopRequested = true; // it ends when it next suspends
         return;
