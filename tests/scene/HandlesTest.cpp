@@ -51,8 +51,9 @@ TEST(Handles, DestroyingOneComponentKeepsTheObject) {
     GameObject& o = scene.CreateObject("A");
     const Ref<Probe> p(o.AddComponent<Probe>());
     scene.Destroy(*p);
-    EXPECT_EQ(o.GetComponent<Probe>(), nullptr) << "a destroyed component is no longer found";
+    EXPECT_EQ(o.GetComponent<Probe>(), p.Get()) << "found until the end of the frame";
     scene.FlushDestroyed();
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
     EXPECT_FALSE(p);
     EXPECT_TRUE(Ref<GameObject>(o));
     EXPECT_TRUE(o.Components().empty());

@@ -33,8 +33,9 @@ TEST(Registry, DestroyedComponentsLeave) {
     Probe& a = scene.CreateObject("A").AddComponent<Probe>();
     Probe& b = scene.CreateObject("B").AddComponent<Probe>();
     scene.Destroy(a.gameObject());
-    EXPECT_EQ(scene.FindFirst<Probe>(), &b) << "skipped in the frame of its destruction";
+    EXPECT_EQ(scene.FindFirst<Probe>(), &a) << "found until the end of the frame";
     scene.FlushDestroyed();
+    EXPECT_EQ(scene.FindFirst<Probe>(), &b);
     EXPECT_EQ(scene.FindAll<Probe>(), std::vector<Probe*>{&b});
 }
 

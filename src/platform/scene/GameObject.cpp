@@ -56,7 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : m_components)
-        if (c->Type().IsA(type) && !c->IsDestroyPending()) return c.get();
+        if (c->Type().IsA(type)) return c.get();
     return nullptr;
 }
 

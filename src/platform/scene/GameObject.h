@@ -50,8 +50,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (c->Type().IsA(T::StaticType()) && !c->IsDestroyPending())
-                return static_cast<T*>(c.get());
+            if (c->Type().IsA(T::StaticType())) return static_cast<T*>(c.get());
         return nullptr;
     }
     Component* GetComponent(const TypeInfo& type) const;
@@ -59,8 +58,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (c->Type().IsA(T::StaticType()) && !c->IsDestroyPending())
-                out.push_back(static_cast<T*>(c.get()));
+            if (c->Type().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     /// Depth first from this object; inactive objects only when asked.
@@ -73,6 +71,8 @@ public:
     T* GetComponentInParent() const {
         return static_cast<T*>(FindInParents(T::StaticType()));
     }
+    /// Components destroyed this frame are still found until the end of the frame, like any
+    /// handle to them.
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
     /// Calls the handler named `name` on every component of this object that has one; a name

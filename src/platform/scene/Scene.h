@@ -102,7 +102,7 @@ private:
     friend class Behaviour;
 
     static bool Usable(const Component& c, bool activeOnly) {
-        return !c.IsDestroyPending() && (!activeOnly || c.gameObject().ActiveInHierarchy());
+        return !activeOnly || c.gameObject().ActiveInHierarchy();
     }
     GameObject& NewObject(std::string name, GameObject* parent);
     GameObject& CloneTree(const GameObject& source, GameObject* parent, struct CloneMap& map,
