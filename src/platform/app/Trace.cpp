@@ -10,7 +10,7 @@
 namespace sl {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json; // keeps "frame" and "event" first
 
 struct TraceState {
     std::FILE* file = nullptr;

@@ -1,0 +1,109 @@
+// Runs the game binary as a user would and checks its exit status, stderr and trace.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Result RunGame(const std::string& args) {
+    const std::string errFile = testing::TempDir() + "stderr.txt";
+    const std::string cmd = std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args +
+                            " 2>" + errFile;
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = Slurp(errFile);
+    return r;
+}
+
+std::string Fixture(const std::string& name) { return std::string(SL_FIXTURES_DIR) + "/" + name; }
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+using testing::HasSubstr;
+
+} // namespace
+
+TEST(CommandLine, RunsASceneFileHeadlessAndTracesIt) {
+    const Result r =
+        RunGame("--headless --scene-file " + Fixture("app/two_mains.json") + " --frames 120 --trace -");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.out, HasSubstr(R"({"frame":0,"event":"scene","name":"two_mains"})"));
+    EXPECT_THAT(r.out, HasSubstr(R"({"frame":120,"event":"state","scene":"two_mains"})"));
+}
+
+TEST(CommandLine, StartsInTheProjectsFirstSceneOrANamedOne) {
+    EXPECT_THAT(RunGame("--headless --frames 1 --trace -").out, HasSubstr(R"("name":"Title")"));
+    EXPECT_THAT(RunGame("--headless --frames 1 --scene Title --trace -").out,
+                HasSubstr(R"("name":"Title")"));
+}
+
+TEST(CommandLine, ABadSceneFileFailsWithOneLineNamingFileObjectAndField) {
+    struct Case {
+        std::string file, expected;
+    };
+    const std::string dir = Fixture("cli/");
+    for (const Case& c : {
+             Case{"unknown_component.json", "unknown_component.json: Root/Child: components[0]"},
+             Case{"unknown_field.json", "unknown_field.json: Main: components[0].m_nothing"},
+             Case{"wrong_type.json", "wrong_type.json: Main: components[0].m_systems"},
+             Case{"dangling.json", "dangling.json: Main: components[0].m_systems[0]"},
+         }) {
+        const Result r = RunGame("--headless --frames 5 --scene-file " + dir + c.file);
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.expected));
+    }
+}
+
+TEST(CommandLine, BadArgumentsFailWithOneLine) {
+    for (const std::string& args : std::vector<std::string>{
+             "--frames", "--frames ten", "--dt 0", "--bogus", "--scene NoSuchScene --headless",
+          "--headless --input " + Fixture("cli/bad.input"),
+          "--headless --trace /nonexistent-dir/trace.jsonl",
+             "--scene Title --scene-file x.json"}) {
+        const Result r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(Lines(r.err), 1u) << args << ": " << r.err;
+    }
+    EXPECT_THAT(RunGame("--headless --input " + Fixture("cli/bad.input")).err,
+                HasSubstr("bad.input:2: unknown event 'sideways'"));
+}
+
+TEST(CommandLine, HelpAndScriptedRuns) {
+    const Result help = RunGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("--scene-file"));
+    const Result run = RunGame("--headless --frames 10 --input " + Fixture("cli/focus.input"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(CommandLine, SameSeedSameTrace) {
+    const std::string args =
+        "--headless --frames 30 --seed 7 --trace - --scene-file " + Fixture("app/two_mains.json");
+    EXPECT_EQ(RunGame(args).out, RunGame(args).out);
+}
