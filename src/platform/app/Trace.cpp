@@ -37,6 +37,11 @@ TraceRecord& TraceRecord::Set(std::string_view key, double value) {
     return *this;
 }
 
+TraceRecord& TraceRecord::Set(std::string_view key, int value) {
+    J(m_json)[std::string(key)] = value;
+    return *this;
+}
+
 TraceRecord& TraceRecord::Set(std::string_view key, bool value) {
     J(m_json)[std::string(key)] = value;
     return *this;

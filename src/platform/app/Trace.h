@@ -16,7 +16,7 @@ public:
     TraceRecord& Set(std::string_view key, std::string_view value);
     TraceRecord& Set(std::string_view key, const char* value) { return Set(key, std::string_view(value)); }
     TraceRecord& Set(std::string_view key, double value);
-    TraceRecord& Set(std::string_view key, int value) { return Set(key, static_cast<double>(value)); }
+    TraceRecord& Set(std::string_view key, int value);
     TraceRecord& Set(std::string_view key, bool value);
     /// A nested object under `key`.
     TraceRecord Child(std::string_view key);
