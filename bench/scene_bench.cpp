@@ -25,7 +25,8 @@ void BM_FrameOfObjectsWithUpdate(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i)
         engine.GetScene().CreateObject("Spinner").AddComponent<Spinner>();
     engine.RunFrame(1.0 / 60.0); // starts them
-    for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+    for (auto _ : state)
+        engine.RunFrame(1.0 / 60.0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameOfObjectsWithUpdate)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -34,8 +35,10 @@ void BM_FindFirstOfClass(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.GetScene();
     scene.CreateObject("Target").AddComponent<Wanted>();
-    for (int64_t i = 0; i < state.range(0); ++i) scene.CreateObject("Other").AddComponent<Spinner>();
-    for (auto _ : state) benchmark::DoNotOptimize(scene.FindFirst<Wanted>());
+    for (int64_t i = 0; i < state.range(0); ++i)
+        scene.CreateObject("Other").AddComponent<Spinner>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.FindFirst<Wanted>());
 }
 BENCHMARK(BM_FindFirstOfClass)->Arg(10)->Arg(10000);
 

@@ -29,8 +29,12 @@ void SystemMain::OnGameStart() {
     // Unfinished: starting the music and the ambience cue comes with the audio system.
 }
 
-void SystemMain::OnLevelLoad() { StartSequence(LevelLoad()); }
+void SystemMain::OnLevelLoad() {
+    StartSequence(LevelLoad());
+}
 
-Sequence SystemMain::LevelLoad() { co_await WaitForEndOfFrame{}; }
+Sequence SystemMain::LevelLoad() {
+    co_await WaitForEndOfFrame{};
+}
 
 } // namespace sl

@@ -13,7 +13,9 @@ namespace sl {
 class SystemMain : public Singleton<SystemMain> {
     SL_COMPONENT(SystemMain, Behaviour)
 public:
-    static void Describe(TypeBuilder<SystemMain>& b) { b.Field("m_systems", &SystemMain::m_systems); }
+    static void Describe(TypeBuilder<SystemMain>& b) {
+        b.Field("m_systems", &SystemMain::m_systems);
+    }
 
     void Awake() override;
     void OnSceneLoaded() override;

@@ -24,7 +24,9 @@ void SystemTime::UnPauseGame() {
     if (SystemTime* st = Instance()) st->UnPause();
 }
 
-bool SystemTime::Paused() { return m_instance && m_instance->m_gamePaused; }
+bool SystemTime::Paused() {
+    return m_instance && m_instance->m_gamePaused;
+}
 
 void SystemTime::Pause() {
     m_gamePaused = true;
@@ -116,7 +118,8 @@ void SystemTime::UpdateTimeMultipliers() {
         m_timeSinceLastFrame = now;
         std::vector<std::string> keys;
         keys.reserve(m_timeScaleMultipliers.size());
-        for (const auto& [key, request] : m_timeScaleMultipliers) keys.push_back(key);
+        for (const auto& [key, request] : m_timeScaleMultipliers)
+            keys.push_back(key);
         for (const std::string& key : keys) {
             tTimeScaleMultiplier& request = m_timeScaleMultipliers[key];
             if (request.m_time > 0) {

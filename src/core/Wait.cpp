@@ -7,7 +7,9 @@
 namespace sl {
 namespace {
 
-bool OnGui(const Behaviour& self) { return self.gameObject().Layer() == eGUI; }
+bool OnGui(const Behaviour& self) {
+    return self.gameObject().Layer() == eGUI;
+}
 
 SequenceHandle OnSystemTime(Sequence sequence) {
     SystemTime* st = SystemTime::Get();
@@ -25,23 +27,37 @@ Sequence Wait::SequenceWaitForTime(float time) {
 
 Sequence Wait::SequenceWaitForPhysicsStep() {
     co_await sl::WaitForFixedUpdate{};
-    while (SystemTime::Paused()) co_await sl::WaitForFixedUpdate{};
+    while (SystemTime::Paused())
+        co_await sl::WaitForFixedUpdate{};
 }
 
 Sequence Wait::SequenceWaitForEndOfFrame() {
     co_await sl::WaitForEndOfFrame{};
-    while (SystemTime::Paused()) co_await sl::WaitForEndOfFrame{};
+    while (SystemTime::Paused())
+        co_await sl::WaitForEndOfFrame{};
 }
 
-Sequence Wait::SequenceWaitForTimeNoPause(float time) { co_await WaitForSeconds{time}; }
+Sequence Wait::SequenceWaitForTimeNoPause(float time) {
+    co_await WaitForSeconds{time};
+}
 
-Sequence Wait::SequenceWaitForPhysicsStepNoPause() { co_await sl::WaitForFixedUpdate{}; }
+Sequence Wait::SequenceWaitForPhysicsStepNoPause() {
+    co_await sl::WaitForFixedUpdate{};
+}
 
-Sequence Wait::SequenceWaitForEndOfFrameNoPause() { co_await sl::WaitForEndOfFrame{}; }
+Sequence Wait::SequenceWaitForEndOfFrameNoPause() {
+    co_await sl::WaitForEndOfFrame{};
+}
 
-SequenceHandle Wait::ForTime(float time) { return OnSystemTime(SequenceWaitForTime(time)); }
-SequenceHandle Wait::ForPhysicsStep() { return OnSystemTime(SequenceWaitForPhysicsStep()); }
-SequenceHandle Wait::ForEndOfFrame() { return OnSystemTime(SequenceWaitForEndOfFrame()); }
+SequenceHandle Wait::ForTime(float time) {
+    return OnSystemTime(SequenceWaitForTime(time));
+}
+SequenceHandle Wait::ForPhysicsStep() {
+    return OnSystemTime(SequenceWaitForPhysicsStep());
+}
+SequenceHandle Wait::ForEndOfFrame() {
+    return OnSystemTime(SequenceWaitForEndOfFrame());
+}
 
 SequenceHandle Wait::WaitForTime(Behaviour& self, float time) {
     return self.StartSequence(OnGui(self) ? SequenceWaitForTimeNoPause(time)

@@ -53,8 +53,8 @@ TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
     EXPECT_THAT(probeLog.Take(),
                 ElementsAre("input", "Late.Start", "Host.FixedUpdate", "Late.FixedUpdate",
                             "physics", "seq:physics", "Host.Update", "Late.Update", "seq:time",
-                            "Host.LateUpdate", "Late.LateUpdate", "draw", "audio",
-                            "seq:endOfFrame", "Doomed.OnDisable", "Doomed.OnDestroy"))
+                            "Host.LateUpdate", "Late.LateUpdate", "draw", "audio", "seq:endOfFrame",
+                            "Doomed.OnDisable", "Doomed.OnDestroy"))
         << "an object destroyed before the frame gets no per-frame handlers";
 }
 
@@ -77,7 +77,8 @@ TEST_F(FrameOrder, BehavioursMadeDuringUpdateStartNextFrame) {
         SL_COMPONENT(Spawner, Behaviour)
     public:
         void Update() override {
-            if (!spawned) gameObject().GetScene().CreateObject("Spawned").AddComponent<sl::test::Probe>();
+            if (!spawned)
+                gameObject().GetScene().CreateObject("Spawned").AddComponent<sl::test::Probe>();
             spawned = true;
         }
         bool spawned = false;

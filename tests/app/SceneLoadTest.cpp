@@ -36,7 +36,8 @@ protected:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const auto& o : const_cast<Engine&>(engine).GetScene().Objects()) out.push_back(o->Name());
+        for (const auto& o : const_cast<Engine&>(engine).GetScene().Objects())
+            out.push_back(o->Name());
         return out;
     }
     void LoadAtFrameEnd(const std::string& name) {
@@ -69,7 +70,8 @@ TEST_F(SceneLoading, PersistentSystemsSurviveAndAreNotBuiltTwice) {
 
 TEST_F(SceneLoading, TheSinceLoadClockRestarts) {
     ASSERT_TRUE(engine.LoadScene("Second"));
-    for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 60.0);
+    for (int i = 0; i < 30; ++i)
+        engine.RunFrame(1.0 / 60.0);
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.5f, 1e-4f);
     LoadAtFrameEnd("Second");
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.0f, 1e-6f);

@@ -27,29 +27,34 @@ std::string Slurp(const std::string& path) {
 
 Result RunGame(const std::string& args) {
     const std::string errFile = testing::TempDir() + "stderr.txt";
-    const std::string cmd = std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args +
-                            " 2>" + errFile;
+    const std::string cmd =
+        std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args + " 2>" + errFile;
     Result r;
     FILE* pipe = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
+        r.out.append(buf.data(), n);
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = Slurp(errFile);
     return r;
 }
 
-std::string Fixture(const std::string& name) { return std::string(SL_FIXTURES_DIR) + "/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(SL_FIXTURES_DIR) + "/" + name;
+}
 
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t Lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 using testing::HasSubstr;
 
 } // namespace
 
 TEST(CommandLine, RunsASceneFileHeadlessAndTracesIt) {
-    const Result r =
-        RunGame("--headless --scene-file " + Fixture("app/two_mains.json") + " --frames 120 --trace -");
+    const Result r = RunGame("--headless --scene-file " + Fixture("app/two_mains.json") +
+                             " --frames 120 --trace -");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_THAT(r.out, HasSubstr(R"({"frame":0,"event":"scene","name":"two_mains"})"));
@@ -83,8 +88,8 @@ TEST(CommandLine, ABadSceneFileFailsWithOneLineNamingFileObjectAndField) {
 TEST(CommandLine, BadArgumentsFailWithOneLine) {
     for (const std::string& args : std::vector<std::string>{
              "--frames", "--frames ten", "--dt 0", "--bogus", "--scene NoSuchScene --headless",
-          "--headless --input " + Fixture("cli/bad.input"),
-          "--headless --trace /nonexistent-dir/trace.jsonl",
+             "--headless --input " + Fixture("cli/bad.input"),
+             "--headless --trace /nonexistent-dir/trace.jsonl",
              "--scene Title --scene-file x.json"}) {
         const Result r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;

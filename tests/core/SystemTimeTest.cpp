@@ -1,5 +1,5 @@
-#include "core/ExtentionsPause.h"
 #include "core/SystemTime.h"
+#include "core/ExtentionsPause.h"
 #include "core/eLayers.h"
 #include "platform/app/Log.h"
 #include "platform/render/Renderer.h"
@@ -128,9 +128,9 @@ TEST_F(GameTime, UnmatchedUnpauseLogsAndLeavesTheCountNegative) {
     EXPECT_EQ(st->m_pauseRefCount, 0);
     SystemTime::UnPauseGame();
     EXPECT_TRUE(SystemTime::Paused()) << "the count is not repaired";
-    EXPECT_THAT(logLines, ElementsAre("error Pause ref count mismatch", "info UnPaused: -1",
-                                      "info Paused: 0", "error Pause ref count mismatch",
-                                      "info UnPaused: -1"));
+    EXPECT_THAT(logLines,
+                ElementsAre("error Pause ref count mismatch", "info UnPaused: -1", "info Paused: 0",
+                            "error Pause ref count mismatch", "info UnPaused: -1"));
 }
 
 TEST_F(GameTime, PausedPerObject) {

@@ -1,5 +1,5 @@
-#include "core/SystemTime.h"
 #include "core/Wait.h"
+#include "core/SystemTime.h"
 #include "core/eLayers.h"
 #include "support/EngineFixture.h"
 

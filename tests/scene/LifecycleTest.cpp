@@ -71,7 +71,8 @@ TEST(Lifecycle, DestructionRunsDisableThenDestroyAtTheEndOfTheFrame) {
     scene.Destroy(parent);
     EXPECT_THAT(log.Take(), IsEmpty());
     scene.FlushDestroyed();
-    EXPECT_THAT(log.Take(), ElementsAre("P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"));
+    EXPECT_THAT(log.Take(),
+                ElementsAre("P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"));
 }
 
 TEST(Lifecycle, InertSceneRunsNoHandlers) {
@@ -97,7 +98,8 @@ TEST(Lifecycle, PersistentObjectsSurviveAnUnload) {
 
     scene.DestroyNonPersistentNow();
     std::vector<std::string> names;
-    for (const auto& o : scene.Objects()) names.push_back(o->Name());
+    for (const auto& o : scene.Objects())
+        names.push_back(o->Name());
     EXPECT_THAT(names, ElementsAre("Keep", "Child", "Nested"));
     EXPECT_EQ(child.Parent(), &keep);
     EXPECT_EQ(nested.Parent(), nullptr) << "a persistent child moves to the root";

@@ -47,7 +47,8 @@ TEST(Messages, UpwardsReachesEveryAncestorAndSkipsInactive) {
     GameObject& root = scene.CreateObject("Root");
     GameObject& mid = scene.CreateObject("Mid", &root);
     GameObject& leaf = scene.CreateObject("Leaf", &mid);
-    for (GameObject* o : {&root, &mid, &leaf}) o->AddComponent<Probe>();
+    for (GameObject* o : {&root, &mid, &leaf})
+        o->AddComponent<Probe>();
     ProbeLog log;
     leaf.SendMessageUpwards("MsgPing");
     EXPECT_THAT(log.Take(), ElementsAre("Leaf.MsgPing", "Mid.MsgPing", "Root.MsgPing"));

@@ -18,7 +18,8 @@ protected:
     Probe& host = hostObject.AddComponent<Probe>();
 
     void Frames(int n, double dt = kFrame) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(dt);
     }
 };
 

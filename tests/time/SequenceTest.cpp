@@ -15,7 +15,8 @@ protected:
 
     Sequence Steps(std::string name, int frames) {
         log.push_back(name + ":begin");
-        for (int i = 0; i < frames; ++i) co_await WaitForEndOfFrame{};
+        for (int i = 0; i < frames; ++i)
+            co_await WaitForEndOfFrame{};
         log.push_back(name + ":end");
     }
     Sequence Seconds(float seconds) {
@@ -116,7 +117,8 @@ TEST_F(Sequences, ChildrenThatEndAtOnceDoNotGrowTheStack) {
         co_return;
     };
     auto many = [&]() -> Sequence {
-        for (int i = 0; i < 200000; ++i) co_await leaf();
+        for (int i = 0; i < 200000; ++i)
+            co_await leaf();
     };
     host.StartSequence(many());
     EXPECT_EQ(count, 200000);

@@ -8,7 +8,9 @@ void Application::Quit() {
     if (Engine* e = Engine::Current()) e->Quit();
 }
 
-bool Application::HasFocus() { return Engine::Current() ? Engine::Current()->HasFocus() : true; }
+bool Application::HasFocus() {
+    return Engine::Current() ? Engine::Current()->HasFocus() : true;
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     return Engine::Current() && Engine::Current()->RequestSceneLoad(name);

@@ -41,21 +41,32 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " expects a value");
             return args[++i];
         };
-        if (a == "--headless") cl.headless = true;
-        else if (a == "--debug-build") cl.debugBuild = true;
-        else if (a == "--help" || a == "-h") cl.help = true;
-        else if (a == "--frames") cl.frames = Number<uint64_t>(a, value());
-        else if (a == "--seed") cl.seed = Number<uint64_t>(a, value());
+        if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--debug-build")
+            cl.debugBuild = true;
+        else if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "--frames")
+            cl.frames = Number<uint64_t>(a, value());
+        else if (a == "--seed")
+            cl.seed = Number<uint64_t>(a, value());
         else if (a == "--dt") {
             cl.frameTime = Number<double>(a, value());
             if (!std::isfinite(cl.frameTime) || cl.frameTime <= 0 || cl.frameTime > 1)
                 throw std::invalid_argument("--dt expects seconds in (0, 1]");
-        } else if (a == "--scene") cl.scene = value();
-        else if (a == "--scene-file") cl.sceneFile = value();
-        else if (a == "--trace") cl.trace = value();
-        else if (a == "--input") cl.input = value();
-        else if (a == "--project") cl.project = value();
-        else throw std::invalid_argument("unknown option '" + a + "'");
+        } else if (a == "--scene")
+            cl.scene = value();
+        else if (a == "--scene-file")
+            cl.sceneFile = value();
+        else if (a == "--trace")
+            cl.trace = value();
+        else if (a == "--input")
+            cl.input = value();
+        else if (a == "--project")
+            cl.project = value();
+        else
+            throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (!cl.scene.empty() && !cl.sceneFile.empty())
         throw std::invalid_argument("--scene and --scene-file exclude each other");

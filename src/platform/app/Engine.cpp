@@ -31,14 +31,18 @@ Engine::~Engine() {
     Scene::SetActive(g_current ? &g_current->m_scene : nullptr);
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::SetProject(std::shared_ptr<const Project> project) {
     m_project = std::move(project);
     if (m_project) m_clock.SetFixedDeltaTime(m_project->fixedStep);
 }
 
-void Engine::RemoveModule(EngineModule& module) { std::erase(m_modules, &module); }
+void Engine::RemoveModule(EngineModule& module) {
+    std::erase(m_modules, &module);
+}
 
 template <class Fn>
 void Engine::ForEachRunning(Fn&& fn) {
@@ -53,20 +57,24 @@ void Engine::ForEachRunning(Fn&& fn) {
 
 void Engine::RunFrame(double realSeconds) {
     m_clock.BeginFrame(realSeconds);
-    for (EngineModule* m : m_modules) m->BeginFrame();
+    for (EngineModule* m : m_modules)
+        m->BeginFrame();
     m_scene.RunPendingStarts();
     while (m_clock.TakeFixedStep()) {
         m_clock.SetInFixedStep(true);
         ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
-        for (EngineModule* m : m_modules) m->FixedStep(m_clock.FixedDeltaTime());
+        for (EngineModule* m : m_modules)
+            m->FixedStep(m_clock.FixedDeltaTime());
         m_scheduler.ResumeFixedStep();
         m_clock.SetInFixedStep(false);
     }
     ForEachRunning([](Behaviour& b) { b.Update(); });
     m_scheduler.ResumeAfterUpdate();
     ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineModule* m : m_modules) m->Draw();
-    for (EngineModule* m : m_modules) m->AudioUpkeep();
+    for (EngineModule* m : m_modules)
+        m->Draw();
+    for (EngineModule* m : m_modules)
+        m->AudioUpkeep();
     m_scheduler.ResumeEndOfFrame();
     m_scene.FlushDestroyed();
     if (m_pendingLoad) {
@@ -86,8 +94,10 @@ bool Engine::RequestSceneLoad(const std::string& name) {
 
 namespace {
 bool Report(std::string* error, const std::string& line) {
-    if (error) *error = line;
-    else Log::Error(line);
+    if (error)
+        *error = line;
+    else
+        Log::Error(line);
     return false;
 }
 } // namespace
@@ -119,7 +129,8 @@ bool Engine::LoadFrom(const std::string& name, const std::string& file, const st
     m_scene.ForEach<Behaviour>([](Behaviour& b) {
         if (b.Enabled()) b.OnSceneLoaded();
     });
-    for (EngineModule* m : m_modules) m->AfterSceneLoad();
+    for (EngineModule* m : m_modules)
+        m->AfterSceneLoad();
     return true;
 }
 

@@ -13,9 +13,12 @@ Log::Sink g_observer;
 
 const char* ToString(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -30,12 +33,26 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (g_observer) g_observer(level, text);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-bool Log::IsDebugBuild() { return g_debugBuild; }
-void Log::SetDebugBuild(bool on) { g_debugBuild = on; }
-void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
-void Log::SetObserver(Sink observer) { g_observer = std::move(observer); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+bool Log::IsDebugBuild() {
+    return g_debugBuild;
+}
+void Log::SetDebugBuild(bool on) {
+    g_debugBuild = on;
+}
+void Log::SetSink(Sink sink) {
+    g_sink = std::move(sink);
+}
+void Log::SetObserver(Sink observer) {
+    g_observer = std::move(observer);
+}
 
 } // namespace sl

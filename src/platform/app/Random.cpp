@@ -29,7 +29,9 @@ void Random::Seed(uint64_t seed) {
     g_rng.Next();
 }
 
-uint32_t Random::NextU32() { return g_rng.Next(); }
+uint32_t Random::NextU32() {
+    return g_rng.Next();
+}
 
 float Random::Range(float a, float b) {
     // 24 bits over [0, 2^24 - 1] mapped onto [0, 1] so that both ends can come up.

@@ -30,7 +30,8 @@ std::string ProjectDir(const CommandLine& cl) {
 
 void ConnectTrace() {
     Log::SetObserver([](LogLevel level, std::string_view text) {
-        Trace::Event("log", [&](TraceRecord& r) { r.Set("level", ToString(level)).Set("text", text); });
+        Trace::Event("log",
+                     [&](TraceRecord& r) { r.Set("level", ToString(level)).Set("text", text); });
     });
     Scene::SetMessageObserver([](const GameObject& to, std::string_view name, const MsgArg& arg) {
         Trace::Event("message", [&](TraceRecord& r) {
@@ -91,8 +92,10 @@ int Run(const CommandLine& cl) {
 
     std::string error;
     bool loaded = false;
-    if (!cl.sceneFile.empty()) loaded = engine.LoadSceneFile(cl.sceneFile, &error);
-    else loaded = engine.LoadScene(cl.scene.empty() ? project->firstScene : cl.scene, &error);
+    if (!cl.sceneFile.empty())
+        loaded = engine.LoadSceneFile(cl.sceneFile, &error);
+    else
+        loaded = engine.LoadScene(cl.scene.empty() ? project->firstScene : cl.scene, &error);
     if (!loaded) {
         DisconnectTrace();
         return Fail(error);

@@ -23,7 +23,9 @@ TraceState& State() {
     return state;
 }
 
-Json& J(void* raw) { return *static_cast<Json*>(raw); }
+Json& J(void* raw) {
+    return *static_cast<Json*>(raw);
+}
 
 } // namespace
 
@@ -78,13 +80,17 @@ bool Trace::Open(const std::string& path, std::string* error) {
 
 void Trace::Close() {
     TraceState& s = State();
-    if (s.file && s.owned) std::fclose(s.file);
-    else if (s.file) std::fflush(s.file);
+    if (s.file && s.owned)
+        std::fclose(s.file);
+    else if (s.file)
+        std::fflush(s.file);
     s.file = nullptr;
     s.owned = false;
 }
 
-bool Trace::IsOpen() { return State().file != nullptr; }
+bool Trace::IsOpen() {
+    return State().file != nullptr;
+}
 
 void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
     TraceState& s = State();
@@ -100,12 +106,17 @@ void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)
     std::fwrite(text.data(), 1, text.size(), s.file);
 }
 
-void Trace::AddStateWriter(StateWriter writer) { State().stateWriters.push_back(std::move(writer)); }
-void Trace::ClearStateWriters() { State().stateWriters.clear(); }
+void Trace::AddStateWriter(StateWriter writer) {
+    State().stateWriters.push_back(std::move(writer));
+}
+void Trace::ClearStateWriters() {
+    State().stateWriters.clear();
+}
 
 void Trace::WriteState() {
     Event("state", [](TraceRecord& r) {
-        for (const StateWriter& w : State().stateWriters) w(r);
+        for (const StateWriter& w : State().stateWriters)
+            w(r);
     });
 }
 

@@ -14,7 +14,9 @@ class TraceRecord {
 public:
     explicit TraceRecord(void* json) : m_json(json) {}
     TraceRecord& Set(std::string_view key, std::string_view value);
-    TraceRecord& Set(std::string_view key, const char* value) { return Set(key, std::string_view(value)); }
+    TraceRecord& Set(std::string_view key, const char* value) {
+        return Set(key, std::string_view(value));
+    }
     TraceRecord& Set(std::string_view key, double value);
     TraceRecord& Set(std::string_view key, int value);
     TraceRecord& Set(std::string_view key, bool value);

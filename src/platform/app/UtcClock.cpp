@@ -13,6 +13,8 @@ double UtcClock::Now() {
     return std::chrono::duration<double>(now).count();
 }
 
-void UtcClock::SetOverride(std::function<double()> clock) { g_override = std::move(clock); }
+void UtcClock::SetOverride(std::function<double()> clock) {
+    g_override = std::move(clock);
+}
 
 } // namespace sl

@@ -16,9 +16,11 @@ std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
@@ -130,12 +132,24 @@ std::string InputScript::Format(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         out << e.frame << ' ';
         switch (e.kind) {
-        case InputEvent::Kind::ButtonDown: out << "down " << e.name; break;
-        case InputEvent::Kind::ButtonUp: out << "up " << e.name; break;
-        case InputEvent::Kind::Axis: out << "axis " << e.name << ' ' << e.value; break;
-        case InputEvent::Kind::KeyDown: out << "key " << e.name << " down"; break;
-        case InputEvent::Kind::KeyUp: out << "key " << e.name << " up"; break;
-        case InputEvent::Kind::Focus: out << "focus " << (e.on ? "on" : "off"); break;
+        case InputEvent::Kind::ButtonDown:
+            out << "down " << e.name;
+            break;
+        case InputEvent::Kind::ButtonUp:
+            out << "up " << e.name;
+            break;
+        case InputEvent::Kind::Axis:
+            out << "axis " << e.name << ' ' << e.value;
+            break;
+        case InputEvent::Kind::KeyDown:
+            out << "key " << e.name << " down";
+            break;
+        case InputEvent::Kind::KeyUp:
+            out << "key " << e.name << " up";
+            break;
+        case InputEvent::Kind::Focus:
+            out << "focus " << (e.on ? "on" : "off");
+            break;
         }
         out << '\n';
     }

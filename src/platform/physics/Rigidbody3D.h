@@ -11,7 +11,8 @@ class Rigidbody3D : public Component {
     SL_COMPONENT(Rigidbody3D, Component)
 public:
     static void Describe(TypeBuilder<Rigidbody3D>& b) {
-        b.Field("velocity", &Rigidbody3D::m_velocity).Field("isKinematic", &Rigidbody3D::m_kinematic);
+        b.Field("velocity", &Rigidbody3D::m_velocity)
+            .Field("isKinematic", &Rigidbody3D::m_kinematic);
     }
 
     Vec3 Velocity() const { return m_velocity; }

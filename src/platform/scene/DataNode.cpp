@@ -10,7 +10,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-const Json& J(const void* raw) { return *static_cast<const Json*>(raw); }
+const Json& J(const void* raw) {
+    return *static_cast<const Json*>(raw);
+}
 
 const Json& NullJson() {
     static const Json null;
@@ -21,12 +23,18 @@ const Json& NullJson() {
 
 const char* ToString(DataNode::Kind kind) {
     switch (kind) {
-    case DataNode::Kind::Null: return "null";
-    case DataNode::Kind::Bool: return "a bool";
-    case DataNode::Kind::Number: return "a number";
-    case DataNode::Kind::String: return "a string";
-    case DataNode::Kind::Array: return "a list";
-    case DataNode::Kind::Object: return "an object";
+    case DataNode::Kind::Null:
+        return "null";
+    case DataNode::Kind::Bool:
+        return "a bool";
+    case DataNode::Kind::Number:
+        return "a number";
+    case DataNode::Kind::String:
+        return "a string";
+    case DataNode::Kind::Array:
+        return "a list";
+    case DataNode::Kind::Object:
+        return "an object";
     }
     return "?";
 }
@@ -42,7 +50,8 @@ DataNode::Kind DataNode::GetKind() const {
 }
 
 bool DataNode::AsBool(const LoadContext& ctx) const {
-    if (!J(m_json).is_boolean()) ctx.Fail(std::string("expected a bool, found ") + ToString(GetKind()));
+    if (!J(m_json).is_boolean())
+        ctx.Fail(std::string("expected a bool, found ") + ToString(GetKind()));
     return J(m_json).get<bool>();
 }
 
@@ -98,7 +107,8 @@ DataNode DataNode::Get(std::string_view key) const {
 void DataNode::ForEachMember(const std::function<void(const std::string&, DataNode)>& fn) const {
     const Json& j = J(m_json);
     if (!j.is_object()) return;
-    for (auto it = j.begin(); it != j.end(); ++it) fn(it.key(), DataNode(&it.value()));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        fn(it.key(), DataNode(&it.value()));
 }
 
 std::string LoadContext::Where() const {

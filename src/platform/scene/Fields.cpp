@@ -50,8 +50,10 @@ bool AssetPath::IsSafe(std::string_view path) {
         return false;
     int depth = 0;
     for (const auto& part : p.lexically_normal()) {
-        if (part == "..") --depth;
-        else if (part != ".") ++depth;
+        if (part == "..")
+            --depth;
+        else if (part != ".")
+            ++depth;
         if (depth < 0) return false;
     }
     return path.find('\\') == std::string_view::npos;

@@ -33,15 +33,14 @@ public:
     template <class Derived, class V>
     FieldSet& Add(std::string name, V Derived::*member) {
         static_assert(std::is_base_of_v<Owner, Derived> || std::is_same_v<Owner, Derived>);
-        m_fields.push_back(
-            {std::move(name),
-             [member](Owner& o, const DataNode& n, LoadContext& ctx) {
-                 FieldCodec<V>::Read(n, static_cast<Derived&>(o).*member, ctx);
-             },
-             [member](const Owner& src, Owner& dst, const CloneContext& map) {
-                 FieldCodec<V>::Clone(static_cast<const Derived&>(src).*member,
-                                      static_cast<Derived&>(dst).*member, map);
-             }});
+        m_fields.push_back({std::move(name),
+                            [member](Owner& o, const DataNode& n, LoadContext& ctx) {
+                                FieldCodec<V>::Read(n, static_cast<Derived&>(o).*member, ctx);
+                            },
+                            [member](const Owner& src, Owner& dst, const CloneContext& map) {
+                                FieldCodec<V>::Clone(static_cast<const Derived&>(src).*member,
+                                                     static_cast<Derived&>(dst).*member, map);
+                            }});
         return *this;
     }
     void Append(const FieldSet& other) {
@@ -58,8 +57,8 @@ public:
     /// except the names in `reserved` (read elsewhere, such as "type" of a component).
     void ReadObject(Owner& owner, const DataNode& node, LoadContext& ctx,
                     std::initializer_list<std::string_view> reserved = {}) const {
-        if (!node.IsObject()) ctx.Fail(std::string("expected an object, found ") +
-                                       ToString(node.GetKind()));
+        if (!node.IsObject())
+            ctx.Fail(std::string("expected an object, found ") + ToString(node.GetKind()));
         node.ForEachMember([&](const std::string& key, DataNode value) {
             for (std::string_view r : reserved)
                 if (key == r) return;
@@ -70,7 +69,8 @@ public:
         });
     }
     void CloneAll(const Owner& src, Owner& dst, const CloneContext& map) const {
-        for (const auto& f : m_fields) f.clone(src, dst, map);
+        for (const auto& f : m_fields)
+            f.clone(src, dst, map);
     }
 
 private:
@@ -78,7 +78,9 @@ private:
 };
 
 template <class T>
-concept FieldRecord = requires(FieldSet<T>& set) { T::DescribeFields(set); };
+concept FieldRecord = requires(FieldSet<T>& set) {
+    T::DescribeFields(set);
+};
 
 // Plain values: copied by assignment.
 template <class T>
@@ -121,7 +123,7 @@ struct FieldCodec<Rect> : PlainCodec<Rect> {
 
 /// Enumerations read as their number.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> : PlainCodec<E> {
     static void Read(const DataNode& n, E& v, LoadContext& ctx) {
         v = static_cast<E>(n.AsInt(ctx));
@@ -131,8 +133,7 @@ struct FieldCodec<E> : PlainCodec<E> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const DataNode& n, std::vector<T>& v, LoadContext& ctx) {
-        if (!n.IsArray()) ctx.Fail(std::string("expected a list, found ") +
-                                   ToString(n.GetKind()));
+        if (!n.IsArray()) ctx.Fail(std::string("expected a list, found ") + ToString(n.GetKind()));
         v.clear();
         v.resize(n.Size());
         for (size_t i = 0; i < v.size(); ++i) {
@@ -143,7 +144,8 @@ struct FieldCodec<std::vector<T>> {
     static void Clone(const std::vector<T>& src, std::vector<T>& dst, const CloneContext& map) {
         dst.clear();
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Clone(src[i], dst[i], map);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldCodec<T>::Clone(src[i], dst[i], map);
     }
 };
 
@@ -201,8 +203,10 @@ std::string ReadReferenceId(const DataNode& n, LoadContext& ctx);
 
 template <class T>
 const TypeInfo* ComponentTypeOf() {
-    if constexpr (std::is_same_v<T, GameObject>) return nullptr;
-    else return &T::StaticType();
+    if constexpr (std::is_same_v<T, GameObject>)
+        return nullptr;
+    else
+        return &T::StaticType();
 }
 
 /// A reference to an object or component: `{"ref": "localId"}` or null. A reference to an
@@ -214,13 +218,15 @@ struct FieldCodec<Ref<T>> {
         const std::string id = detail::ReadReferenceId(n, ctx);
         if (id.empty()) return;
         ctx.Defer([&v, id](const ReferenceResolver& resolver, const LoadContext& at) {
-            v = Ref<T>(static_cast<T*>(
-                detail::ResolveReference(resolver, at, id, ComponentTypeOf<T>())));
+            v = Ref<T>(
+                static_cast<T*>(detail::ResolveReference(resolver, at, id, ComponentTypeOf<T>())));
         });
     }
     static void Clone(const Ref<T>& src, Ref<T>& dst, const CloneContext& map) {
-        if (Object* mapped = map.Map(src.Id())) dst = Ref<T>(static_cast<T*>(mapped));
-        else dst = src;
+        if (Object* mapped = map.Map(src.Id()))
+            dst = Ref<T>(static_cast<T*>(mapped));
+        else
+            dst = src;
     }
 };
 

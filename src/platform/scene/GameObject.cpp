@@ -10,7 +10,9 @@ GameObject* GameObject::Parent() const {
     return m_transform.Parent() ? &m_transform.Parent()->gameObject() : nullptr;
 }
 
-bool GameObject::IsLive() const { return m_scene->HandlersRun(); }
+bool GameObject::IsLive() const {
+    return m_scene->HandlersRun();
+}
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
@@ -30,14 +32,18 @@ void GameObject::OnParentChanged() {
     while (!stack.empty()) {
         const GameObject* o = stack.back();
         stack.pop_back();
-        for (const auto& c : o->m_components) touched.emplace_back(c.get());
-        for (Transform* child : o->m_transform.Children()) stack.push_back(&child->gameObject());
+        for (const auto& c : o->m_components)
+            touched.emplace_back(c.get());
+        for (Transform* child : o->m_transform.Children())
+            stack.push_back(&child->gameObject());
     }
     for (const Ref<Component>& c : touched)
         if (c) c->OnHierarchyChanged();
 }
 
-void GameObject::RefreshActiveInHierarchy() { m_scene->ApplyActivity(*this); }
+void GameObject::RefreshActiveInHierarchy() {
+    m_scene->ApplyActivity(*this);
+}
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     std::unique_ptr<Component> owned = type.Create();
@@ -94,7 +100,8 @@ bool GameObject::SendMessage(std::string_view name, const MsgArg& arg) {
 
 bool GameObject::SendMessageUpwards(std::string_view name, const MsgArg& arg) {
     bool delivered = false;
-    for (Ref<GameObject> o(this); o; o = Ref<GameObject>(o->Parent())) delivered |= o->SendMessage(name, arg);
+    for (Ref<GameObject> o(this); o; o = Ref<GameObject>(o->Parent()))
+        delivered |= o->SendMessage(name, arg);
     return delivered;
 }
 

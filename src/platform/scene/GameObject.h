@@ -103,8 +103,12 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-inline Transform& Component::transform() const { return m_gameObject->transform(); }
-inline const std::string& Component::Name() const { return m_gameObject->Name(); }
+inline Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
+inline const std::string& Component::Name() const {
+    return m_gameObject->Name();
+}
 
 template <class T>
 T* Component::GetComponent() const {

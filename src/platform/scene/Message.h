@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 namespace sl {
@@ -37,7 +37,9 @@ struct MessageHandler {
 
 struct StringHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const noexcept {
+        return std::hash<std::string_view>{}(s);
+    }
 };
 
 using MessageTable = std::unordered_map<std::string, MessageHandler, StringHash, std::equal_to<>>;
@@ -67,9 +69,8 @@ MessageHandler MakeHandler(void (T::*fn)(float)) {
 }
 template <class T>
 MessageHandler MakeHandler(void (T::*fn)(int)) {
-    return {MsgArgKind::Int, [fn](Component& c, const MsgArg& a) {
-                (static_cast<T&>(c).*fn)(detail::ArgAsInt(a));
-            }};
+    return {MsgArgKind::Int,
+            [fn](Component& c, const MsgArg& a) { (static_cast<T&>(c).*fn)(detail::ArgAsInt(a)); }};
 }
 template <class T>
 MessageHandler MakeHandler(void (T::*fn)(Ref<GameObject>)) {
@@ -80,8 +81,7 @@ MessageHandler MakeHandler(void (T::*fn)(Ref<GameObject>)) {
 
 /// A handler taking a record receives a default one when the message carries another kind.
 template <class T, class R>
-    requires std::is_base_of_v<MessageRecord, R>
-MessageHandler MakeHandler(void (T::*fn)(const R&)) {
+requires std::is_base_of_v<MessageRecord, R> MessageHandler MakeHandler(void (T::*fn)(const R&)) {
     return {MsgArgKind::Record, [fn](Component& c, const MsgArg& a) {
                 const auto* held = std::get_if<std::shared_ptr<const MessageRecord>>(&a);
                 const R* record = held ? dynamic_cast<const R*>(held->get()) : nullptr;

@@ -46,7 +46,9 @@ ObjectTable& Table() {
 
 Object::Object() : m_id(Table().Add(this)) {}
 
-Object::~Object() { Table().Remove(m_id); }
+Object::~Object() {
+    Table().Remove(m_id);
+}
 
 Object* Object::Lookup(ObjectId id) {
     const ObjectTable& table = Table();

@@ -48,8 +48,8 @@ public:
     Ref(T* target) : m_id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : m_id(static_cast<const Object&>(target).Id()) {}
     template <class U>
-        requires std::convertible_to<U*, T*> && (!std::same_as<U, T>)
-    Ref(const Ref<U>& other) : Ref(other.Get()) {
+    requires std::convertible_to<U*, T*> &&(!std::same_as<U, T>)Ref(const Ref<U>& other)
+        : Ref(other.Get()) {
         if (!other.Get()) m_id = other.Id();
     }
 

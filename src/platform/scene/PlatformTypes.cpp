@@ -5,6 +5,8 @@
 
 namespace sl {
 
-void RegisterPlatformTypes() { TypeInfo::Register(Rigidbody3D::StaticType()); }
+void RegisterPlatformTypes() {
+    TypeInfo::Register(Rigidbody3D::StaticType());
+}
 
 } // namespace sl

@@ -15,7 +15,8 @@ Scene::MessageObserver g_messageObserver;
 std::vector<GameObject*> Subtree(GameObject& root) {
     std::vector<GameObject*> out{&root};
     for (size_t i = 0; i < out.size(); ++i)
-        for (Transform* child : out[i]->transform().Children()) out.push_back(&child->gameObject());
+        for (Transform* child : out[i]->transform().Children())
+            out.push_back(&child->gameObject());
     return out;
 }
 
@@ -47,10 +48,18 @@ Scene::~Scene() {
     if (g_active == this) g_active = nullptr;
 }
 
-Scene* Scene::Active() { return g_active; }
-void Scene::SetActive(Scene* scene) { g_active = scene; }
-void Scene::SetMessageObserver(MessageObserver observer) { g_messageObserver = std::move(observer); }
-const Scene::MessageObserver& Scene::GetMessageObserver() { return g_messageObserver; }
+Scene* Scene::Active() {
+    return g_active;
+}
+void Scene::SetActive(Scene* scene) {
+    g_active = scene;
+}
+void Scene::SetMessageObserver(MessageObserver observer) {
+    g_messageObserver = std::move(observer);
+}
+const Scene::MessageObserver& Scene::GetMessageObserver() {
+    return g_messageObserver;
+}
 
 const std::vector<Component*>& Scene::Registry(const TypeInfo& type) const {
     if (m_registries.size() <= type.Index()) m_registries.resize(TypeInfo::Count() + 1);
@@ -142,8 +151,10 @@ void Behaviour::SetEnabled(bool enabled) {
     m_enabled = enabled;
     Scene& scene = gameObject().GetScene();
     if (!scene.HandlersRun() || !m_awoken || !gameObject().ActiveInHierarchy()) return;
-    if (enabled) scene.ActivateBehaviour(*this);
-    else OnDisable();
+    if (enabled)
+        scene.ActivateBehaviour(*this);
+    else
+        OnDisable();
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -179,7 +190,8 @@ GameObject& Scene::CloneTree(const GameObject& source, GameObject* parent, Clone
         map.Add(*c, *made);
         pairs.emplace_back(c.get(), made);
     }
-    for (Transform* child : st.Children()) CloneTree(child->gameObject(), &copy, map, pairs);
+    for (Transform* child : st.Children())
+        CloneTree(child->gameObject(), &copy, map, pairs);
     return copy;
 }
 
@@ -188,7 +200,8 @@ GameObject& Scene::Clone(const GameObject& source, GameObject* parent, bool worl
     std::vector<std::pair<const Component*, Component*>> pairs;
     ++m_building;
     GameObject& copy = CloneTree(source, nullptr, map, pairs);
-    for (auto& [from, to] : pairs) from->Type().Fields().CloneAll(*from, *to, map);
+    for (auto& [from, to] : pairs)
+        from->Type().Fields().CloneAll(*from, *to, map);
     if (worldPositionStays) {
         copy.transform().SetPosition(source.transform().Position());
         copy.transform().SetRotation(source.transform().Rotation());
@@ -204,7 +217,8 @@ void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyPending()) return;
     for (GameObject* o : Subtree(object)) {
         o->MarkDestroyPending();
-        for (const auto& c : o->m_components) c->MarkDestroyPending();
+        for (const auto& c : o->m_components)
+            c->MarkDestroyPending();
     }
     m_destroyObjects.emplace_back(&object);
     if (m_kind == Kind::Inert) FlushDestroyed();
@@ -216,7 +230,9 @@ void Scene::Destroy(Component& component) {
     m_destroyComponents.emplace_back(&component);
 }
 
-void Scene::Unregister(Component& c) { Scheduler::StopAllOwnedBy(c.Id()); }
+void Scene::Unregister(Component& c) {
+    Scheduler::StopAllOwnedBy(c.Id());
+}
 
 void Scene::DestroyNow(GameObject& object) {
     const std::vector<GameObject*> objects = Subtree(object);
@@ -269,7 +285,8 @@ void Scene::FlushDestroyed() {
         // Components destroyed with their object were waiting in the queue too.
     }
     // Registries drop their entries before the components are deleted.
-    for (ComponentRegistry& r : m_registries) r.Compact();
+    for (ComponentRegistry& r : m_registries)
+        r.Compact();
     if (m_doomedComponents) {
         for (const auto& o : m_objects)
             if (!o->IsDestroyPending())
@@ -286,7 +303,8 @@ void Scene::DestroyNonPersistentNow() {
     std::vector<Ref<GameObject>> roots;
     for (const auto& o : m_objects)
         if (!o->Parent() && !o->Persistent()) roots.emplace_back(o.get());
-    for (const Ref<GameObject>& o : roots) Destroy(*o);
+    for (const Ref<GameObject>& o : roots)
+        Destroy(*o);
     FlushDestroyed();
 }
 
@@ -297,7 +315,8 @@ void Scene::Clear() {
         if (o) {
             for (GameObject* s : Subtree(*o)) {
                 s->MarkDestroyPending();
-                for (const auto& c : s->m_components) c->MarkDestroyPending();
+                for (const auto& c : s->m_components)
+                    c->MarkDestroyPending();
             }
         }
     FlushDestroyed();

@@ -92,8 +92,7 @@ public:
     static void SetActive(Scene* scene);
 
     /// An observer of every delivered by-name message (the trace uses it).
-    using MessageObserver =
-        std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
+    using MessageObserver = std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
     static void SetMessageObserver(MessageObserver observer);
     static const MessageObserver& GetMessageObserver();
 

@@ -15,11 +15,11 @@ Transform::Affine Transform::WorldMatrix() const {
     const float cs = std::cos(rad), sn = std::sin(rad);
     // Local matrix: rotation times scale, then translation.
     Affine local{cs * m_localScale.x, sn * m_localScale.x, -sn * m_localScale.y,
-                 cs * m_localScale.y, m_localPosition.x, m_localPosition.y};
+                 cs * m_localScale.y, m_localPosition.x,   m_localPosition.y};
     if (!m_parent) return local;
     const Affine p = m_parent->WorldMatrix();
-    return {p.a * local.a + p.c * local.b,   p.b * local.a + p.d * local.b,
-            p.a * local.c + p.c * local.d,   p.b * local.c + p.d * local.d,
+    return {p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+            p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
             p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
 }
 
@@ -87,7 +87,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 

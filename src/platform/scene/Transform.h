@@ -51,7 +51,9 @@ public:
     Transform* FindChild(std::string_view name) const;
 
 private:
-    struct Affine { float a, b, c, d, tx, ty; };
+    struct Affine {
+        float a, b, c, d, tx, ty;
+    };
     Affine WorldMatrix() const;
 
     GameObject& m_owner;

@@ -39,14 +39,18 @@ const MessageHandler* TypeInfo::FindMessage(std::string_view name) const {
     return it == m_messages.end() ? nullptr : &it->second;
 }
 
-void TypeInfo::Register(const TypeInfo& type) { ByName()[type.Name()] = &type; }
+void TypeInfo::Register(const TypeInfo& type) {
+    ByName()[type.Name()] = &type;
+}
 
 const TypeInfo* TypeInfo::FindByName(std::string_view name) {
     const auto it = ByName().find(name);
     return it == ByName().end() ? nullptr : it->second;
 }
 
-uint32_t TypeInfo::Count() { return Counter(); }
+uint32_t TypeInfo::Count() {
+    return Counter();
+}
 
 const TypeInfo& Component::StaticType() {
     static const TypeInfo info("Component", nullptr, nullptr);

@@ -74,7 +74,9 @@ private:
 };
 
 template <class T>
-concept DescribedType = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept DescribedType = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <class T>
 TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base) {
@@ -92,12 +94,14 @@ TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base) {
 } // namespace sl
 
 /// Declares a component class; `Base` is the registered class it extends (Behaviour for most).
-#define SL_COMPONENT(T, BaseT)                                                                   \
-public:                                                                                          \
-    static const ::sl::TypeInfo& StaticType() {                                                  \
-        static const ::sl::TypeInfo& info = ::sl::MakeTypeInfo<T>(#T, &BaseT::StaticType());     \
-        return info;                                                                             \
-    }                                                                                            \
-    const ::sl::TypeInfo& Type() const override { return StaticType(); }                          \
-                                                                                                 \
+#define SL_COMPONENT(T, BaseT)                                                                     \
+public:                                                                                            \
+    static const ::sl::TypeInfo& StaticType() {                                                    \
+        static const ::sl::TypeInfo& info = ::sl::MakeTypeInfo<T>(#T, &BaseT::StaticType());       \
+        return info;                                                                               \
+    }                                                                                              \
+    const ::sl::TypeInfo& Type() const override {                                                  \
+        return StaticType();                                                                       \
+    }                                                                                              \
+                                                                                                   \
 private:

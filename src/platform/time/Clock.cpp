@@ -14,14 +14,21 @@ Clock::~Clock() {
     if (g_current == this) g_current = nullptr;
 }
 
-Clock* Clock::Current() { return g_current; }
-void Clock::SetCurrent(Clock* clock) { g_current = clock; }
+Clock* Clock::Current() {
+    return g_current;
+}
+void Clock::SetCurrent(Clock* clock) {
+    g_current = clock;
+}
 
-void Clock::SetFixedDeltaTime(float step) { m_fixedDeltaTime = std::max(step, 1e-5f); }
+void Clock::SetFixedDeltaTime(float step) {
+    m_fixedDeltaTime = std::max(step, 1e-5f);
+}
 
 void Clock::BeginFrame(double realSeconds) {
     m_realTime += realSeconds;
-    m_unscaledDeltaTime = static_cast<float>(std::min<double>(realSeconds, m_settings.maximumDeltaTime));
+    m_unscaledDeltaTime =
+        static_cast<float>(std::min<double>(realSeconds, m_settings.maximumDeltaTime));
     m_deltaTime = m_unscaledDeltaTime * m_timeScale;
     m_time += m_deltaTime;
     m_accumulator += m_deltaTime;
@@ -31,7 +38,8 @@ void Clock::BeginFrame(double realSeconds) {
     m_recentNext = (m_recentNext + 1) % m_recent.size();
     m_recentCount = std::min(m_recentCount + 1, m_recent.size());
     float sum = 0;
-    for (size_t i = 0; i < m_recentCount; ++i) sum += m_recent[i];
+    for (size_t i = 0; i < m_recentCount; ++i)
+        sum += m_recent[i];
     m_smoothDeltaTime = sum / static_cast<float>(m_recentCount);
 }
 
@@ -43,24 +51,38 @@ bool Clock::TakeFixedStep() {
     return true;
 }
 
-float Time::time() { return g_current ? static_cast<float>(g_current->ScaledTime()) : 0; }
+float Time::time() {
+    return g_current ? static_cast<float>(g_current->ScaledTime()) : 0;
+}
 float Time::timeSinceLevelLoad() {
     return g_current ? static_cast<float>(g_current->TimeSinceLevelLoad()) : 0;
 }
 float Time::realtimeSinceStartup() {
     return g_current ? static_cast<float>(g_current->RealTime()) : 0;
 }
-float Time::deltaTime() { return g_current ? g_current->DeltaTime() : 0; }
-float Time::unscaledDeltaTime() { return g_current ? g_current->UnscaledDeltaTime() : 0; }
-float Time::smoothDeltaTime() { return g_current ? g_current->SmoothDeltaTime() : 0; }
-float Time::timeScale() { return g_current ? g_current->TimeScale() : 1; }
+float Time::deltaTime() {
+    return g_current ? g_current->DeltaTime() : 0;
+}
+float Time::unscaledDeltaTime() {
+    return g_current ? g_current->UnscaledDeltaTime() : 0;
+}
+float Time::smoothDeltaTime() {
+    return g_current ? g_current->SmoothDeltaTime() : 0;
+}
+float Time::timeScale() {
+    return g_current ? g_current->TimeScale() : 1;
+}
 void Time::setTimeScale(float scale) {
     if (g_current) g_current->SetTimeScale(scale);
 }
-float Time::fixedDeltaTime() { return g_current ? g_current->FixedDeltaTime() : 1.0f / 60.0f; }
+float Time::fixedDeltaTime() {
+    return g_current ? g_current->FixedDeltaTime() : 1.0f / 60.0f;
+}
 void Time::setFixedDeltaTime(float step) {
     if (g_current) g_current->SetFixedDeltaTime(step);
 }
-uint64_t Time::frameCount() { return g_current ? g_current->FrameCount() : 0; }
+uint64_t Time::frameCount() {
+    return g_current ? g_current->FrameCount() : 0;
+}
 
 } // namespace sl

@@ -64,7 +64,7 @@ public:
     static float time();               // scaled seconds since start
     static float timeSinceLevelLoad(); // scaled seconds since the scene was loaded
     static float realtimeSinceStartup();
-    static float deltaTime();          // the fixed step inside a physics step
+    static float deltaTime(); // the fixed step inside a physics step
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
     static float timeScale();

@@ -10,12 +10,18 @@ namespace {
 
 Scheduler* g_current = nullptr;
 
-uint64_t FrameNow() { return Clock::Current() ? Clock::Current()->FrameCount() : 0; }
-double TimeNow() { return Clock::Current() ? Clock::Current()->ScaledTime() : 0; }
+uint64_t FrameNow() {
+    return Clock::Current() ? Clock::Current()->FrameCount() : 0;
+}
+double TimeNow() {
+    return Clock::Current() ? Clock::Current()->ScaledTime() : 0;
+}
 
 } // namespace
 
-Scheduler::Scheduler() { m_tasks.emplace_back(); }
+Scheduler::Scheduler() {
+    m_tasks.emplace_back();
+}
 
 Scheduler::~Scheduler() {
     for (uint32_t slot = 1; slot < m_tasks.size(); ++slot)
@@ -29,7 +35,9 @@ Scheduler& Scheduler::Current() {
     return fallback;
 }
 
-void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler; }
+void Scheduler::SetCurrent(Scheduler* scheduler) {
+    g_current = scheduler;
+}
 
 void Scheduler::StopAllOwnedBy(ObjectId owner) {
     Scheduler& s = Current();
@@ -86,8 +94,10 @@ void Scheduler::Resume(uint32_t slot) {
     const Sequence::Handle h = t.handle;
     h.resume();
     t.running = false; // deque elements keep their place while others are added
-    if (t.stopRequested) Kill(slot);
-    else if (h.done()) Finish(slot);
+    if (t.stopRequested)
+        Kill(slot);
+    else if (h.done())
+        Finish(slot);
 }
 
 void Scheduler::Finish(uint32_t slot) {
@@ -107,7 +117,8 @@ void Scheduler::Finish(uint32_t slot) {
         m_tasks[parent].child = 0;
         m_ready.push_back({parent, m_tasks[parent].generation});
     }
-    for (const Entry& w : waiters) m_ready.push_back(w);
+    for (const Entry& w : waiters)
+        m_ready.push_back(w);
     DrainReady();
 }
 
@@ -141,10 +152,14 @@ void Scheduler::DrainReady() {
 std::vector<Scheduler::Entry>* Scheduler::ListFor(Wait kind) {
     switch (kind) {
     case Wait::Seconds:
-    case Wait::Condition: return &m_afterUpdate;
-    case Wait::EndOfFrame: return &m_endOfFrame;
-    case Wait::FixedStep: return &m_fixed;
-    default: return nullptr;
+    case Wait::Condition:
+        return &m_afterUpdate;
+    case Wait::EndOfFrame:
+        return &m_endOfFrame;
+    case Wait::FixedStep:
+        return &m_fixed;
+    default:
+        return nullptr;
     }
 }
 
@@ -204,14 +219,20 @@ void Scheduler::ResumeList(std::vector<Entry>& list, Wait kind) {
         Task& t = m_tasks[e.slot];
         if (!t.alive || t.generation != e.generation || t.wait != kind) continue;
         bool ready = true;
-        if (kind == Wait::Seconds) ready = frame > t.fromFrame && time + 1e-9 >= t.until;
-        else if (kind == Wait::Condition) ready = frame > t.fromFrame && (*t.condition)();
-        if (ready) Resume(e.slot);
-        else list.push_back(e);
+        if (kind == Wait::Seconds)
+            ready = frame > t.fromFrame && time + 1e-9 >= t.until;
+        else if (kind == Wait::Condition)
+            ready = frame > t.fromFrame && (*t.condition)();
+        if (ready)
+            Resume(e.slot);
+        else
+            list.push_back(e);
     }
 }
 
-void Scheduler::ResumeFixedStep() { ResumeList(m_fixed, Wait::FixedStep); }
+void Scheduler::ResumeFixedStep() {
+    ResumeList(m_fixed, Wait::FixedStep);
+}
 
 void Scheduler::ResumeAfterUpdate() {
     // Timed waits and conditions share a list but keep their own kind.
@@ -227,9 +248,13 @@ void Scheduler::ResumeAfterUpdate() {
     m_afterUpdate.insert(m_afterUpdate.end(), conditions.begin(), conditions.end());
 }
 
-void Scheduler::ResumeEndOfFrame() { ResumeList(m_endOfFrame, Wait::EndOfFrame); }
+void Scheduler::ResumeEndOfFrame() {
+    ResumeList(m_endOfFrame, Wait::EndOfFrame);
+}
 
-bool SequenceHandle::IsRunning() const { return Scheduler::Current().IsRunning(*this); }
+bool SequenceHandle::IsRunning() const {
+    return Scheduler::Current().IsRunning(*this);
+}
 
 bool SequenceHandle::await_suspend(Sequence::Handle waiter) const {
     return Scheduler::Current().WaitForSequence(waiter.promise().slot, m_slot, m_generation);
@@ -259,8 +284,12 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return Scheduler::Current().Start(Id(), std::move(sequence));
 }
 
-void Component::StopSequence(const SequenceHandle& handle) { Scheduler::Current().Stop(handle); }
+void Component::StopSequence(const SequenceHandle& handle) {
+    Scheduler::Current().Stop(handle);
+}
 
-void Component::StopAllSequences() { Scheduler::StopAllOwnedBy(Id()); }
+void Component::StopAllSequences() {
+    Scheduler::StopAllOwnedBy(Id());
+}
 
 } // namespace sl

@@ -37,7 +37,8 @@ public:
 
     // Used by the awaitables.
     enum class Wait { None, Seconds, EndOfFrame, FixedStep, Condition, Sequence };
-    void WaitFor(uint32_t slot, Wait kind, double until = 0, const ConditionRef* condition = nullptr);
+    void WaitFor(uint32_t slot, Wait kind, double until = 0,
+                 const ConditionRef* condition = nullptr);
     /// Makes `waiter` wait for `target`'s end; false when the target is not running.
     bool WaitForSequence(uint32_t waiter, uint32_t target, uint32_t targetGeneration);
     /// Starts `child` as a nested sequence of `parent`; false when it ended at once.

@@ -89,8 +89,7 @@ private:
 class ConditionRef {
 public:
     template <class F>
-        requires std::is_invocable_r_v<bool, F&>
-    ConditionRef(F& f) // NOLINT: converting on purpose
+    requires std::is_invocable_r_v<bool, F&> ConditionRef(F& f) // NOLINT: converting on purpose
         : m_target(&f), m_call([](void* t) -> bool { return (*static_cast<F*>(t))(); }) {}
     template <class F>
     ConditionRef(F&& f) = delete; // NOLINT
