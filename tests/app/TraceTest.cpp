@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 using namespace sl;
 using testing::ElementsAre;
@@ -21,7 +22,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 } // namespace
 
 TEST(Trace, WritesOneObjectALineWithFrameAndEventFirst) {
-    const std::string path = testing::TempDir() + "trace.jsonl";
+    const std::string path = testing::TempDir() + "trace-" + std::to_string(getpid()) + ".jsonl";
     ASSERT_TRUE(Trace::Open(path));
     Clock clock;
     Clock::SetCurrent(&clock);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +27,10 @@ std::string Slurp(const std::string& path) {
 }
 
 Result RunGame(const std::string& args) {
-    const std::string errFile = testing::TempDir() + "stderr.txt";
+    // Tests run in parallel processes: each run gets its own file.
+    static int runs = 0;
+    const std::string errFile = testing::TempDir() + "stderr-" + std::to_string(getpid()) + "-" +
+                                std::to_string(++runs) + ".txt";
     const std::string cmd =
         std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args + " 2>" + errFile;
     Result r;
@@ -37,6 +41,7 @@ Result RunGame(const std::string& args) {
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = Slurp(errFile);
+    std::filesystem::remove(errFile);
     return r;
 }
 
