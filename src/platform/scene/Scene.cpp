@@ -82,13 +82,16 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent);
 }
 
-void Scene::OnAttached(Component& c) {
-    if (m_kind == Kind::Live) {
-        for (const TypeInfo* t = &c.Type(); t; t = t->Base()) {
-            if (m_registries.size() <= t->Index()) m_registries.resize(TypeInfo::Count() + 1);
-            m_registries[t->Index()].Add(&c);
-        }
+void Scene::Register(Component& c) {
+    if (m_kind != Kind::Live) return;
+    for (const TypeInfo* t = &c.Type(); t; t = t->Base()) {
+        if (m_registries.size() <= t->Index()) m_registries.resize(TypeInfo::Count() + 1);
+        m_registries[t->Index()].Add(&c);
     }
+}
+
+void Scene::OnAttached(Component& c) {
+    Register(c);
     if (HandlersRun() && c.gameObject().ActiveInHierarchy()) {
         c.m_awoken = true;
         if (auto* b = dynamic_cast<Behaviour*>(&c)) {
@@ -330,13 +333,7 @@ void Scene::Adopt(Scene& other) {
     for (auto& owned : other.m_objects) {
         owned->m_scene = this;
         if (!owned->Parent()) roots.push_back(owned.get());
-        for (const auto& c : owned->m_components) {
-            if (m_kind != Kind::Live) continue;
-            for (const TypeInfo* t = &c->Type(); t; t = t->Base()) {
-                if (m_registries.size() <= t->Index()) m_registries.resize(TypeInfo::Count() + 1);
-                m_registries[t->Index()].Add(c.get());
-            }
-        }
+        for (const auto& c : owned->m_components) Register(*c);
         m_objects.push_back(std::move(owned));
     }
     other.m_objects.clear();

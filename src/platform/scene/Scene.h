@@ -106,6 +106,7 @@ private:
     GameObject& NewObject(std::string name, GameObject* parent);
     GameObject& CloneTree(const GameObject& source, GameObject* parent, struct CloneMap& map,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
+    void Register(Component& c);
     void OnAttached(Component& c);
     /// Recomputes active-in-hierarchy below `root` and runs the handlers of what changed.
     void ApplyActivity(GameObject& root);
