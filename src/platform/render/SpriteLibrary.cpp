@@ -1,0 +1,201 @@
+#include "platform/render/SpriteLibrary.h"
+
+#include "platform/app/Log.h"
+#include "platform/data/JsonDocument.h"
+#include "platform/render/SpriteSheet.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <unordered_map>
+
+namespace sl {
+namespace {
+
+struct Library {
+    std::string root = "assets";
+    float defaultPpu = 1;
+    std::unordered_map<std::string, Sprite> sprites;
+    std::unordered_map<std::string, std::shared_ptr<SpriteSheet>> sheets;
+};
+
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+constexpr int kPlaceholderSize = 16;
+
+std::shared_ptr<SpriteSheet> PlaceholderSheet() {
+    static const std::shared_ptr<SpriteSheet> sheet = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPlaceholderSize, kPlaceholderSize, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        const int pitch = s->pitch / 4;
+        for (int y = 0; y < kPlaceholderSize; ++y)
+            for (int x = 0; x < kPlaceholderSize; ++x)
+                px[y * pitch + x] = ((x / 4 + y / 4) % 2) ? 0xFFFF00FFu : 0xFF000000u;
+        return std::make_shared<SpriteSheet>(s);
+    }();
+    return sheet;
+}
+
+Sprite Placeholder(const std::string& reference, const std::string& why) {
+    Log::Error("sprite '" + reference + "': " + why);
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = reference;
+    frame->sheet = PlaceholderSheet();
+    frame->pixels = {0, 0, kPlaceholderSize, kPlaceholderSize};
+    frame->pixelsPerUnit = Lib().defaultPpu;
+    frame->placeholder = true;
+    return Sprite(frame);
+}
+
+std::shared_ptr<SpriteSheet> LoadSheet(const std::string& file, std::string& error) {
+    auto& sheets = Lib().sheets;
+    if (auto it = sheets.find(file); it != sheets.end()) return it->second;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        error = std::filesystem::exists(file) ? "cannot decode " + file + ": " + IMG_GetError()
+                                              : "file not found: " + file;
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!argb) {
+        error = "cannot convert " + file + ": " + SDL_GetError();
+        return nullptr;
+    }
+    auto sheet = std::make_shared<SpriteSheet>(argb);
+    sheets.emplace(file, sheet);
+    return sheet;
+}
+
+Vec2 ReadPair(const DataNode& n, const LoadContext& ctx) {
+    if (!n.IsArray() || n.Size() != 2) ctx.Fail("expected [x, y]");
+    return {n.At(0).AsFloat(ctx), n.At(1).AsFloat(ctx)};
+}
+
+// Fills `frame` from the sheet's frame list "stem.json" (when there is one).
+void ReadFrameList(const std::string& listFile, const std::string& frameName, SpriteFrame& frame) {
+    std::string text;
+    if (!JsonDocument::ReadFile(listFile, text)) {
+        if (!frameName.empty()) throw LoadError(listFile + ": file not found");
+        return;
+    }
+    const JsonDocument doc = JsonDocument::Parse(text, listFile);
+    LoadContext ctx(listFile);
+    const DataNode root = doc.Root();
+    if (!root.IsObject()) ctx.Fail("expected an object");
+    if (root.Has("pixelsPerUnit")) {
+        FieldScope f(ctx, "pixelsPerUnit");
+        frame.pixelsPerUnit = root.Get("pixelsPerUnit").AsFloat(ctx);
+        if (frame.pixelsPerUnit <= 0) ctx.Fail("must be above 0");
+    }
+    if (root.Has("pivot")) {
+        FieldScope f(ctx, "pivot");
+        frame.pivot = ReadPair(root.Get("pivot"), ctx);
+    }
+    if (frameName.empty()) return;
+    FieldScope frames(ctx, "frames");
+    const DataNode entry = root.Get("frames").Get(frameName);
+    FieldScope named(ctx, frameName);
+    if (!entry.IsObject()) ctx.Fail("no such frame");
+    {
+        FieldScope f(ctx, "rect");
+        const DataNode r = entry.Get("rect");
+        if (!r.IsArray() || r.Size() != 4) ctx.Fail("expected [x, y, width, height]");
+        frame.pixels = {r.At(0).AsFloat(ctx), r.At(1).AsFloat(ctx), r.At(2).AsFloat(ctx),
+                        r.At(3).AsFloat(ctx)};
+    }
+    if (entry.Has("pivot")) {
+        FieldScope f(ctx, "pivot");
+        frame.pivot = ReadPair(entry.Get("pivot"), ctx);
+    }
+}
+
+Sprite LoadSprite(const std::string& reference) {
+    const size_t hash = reference.find('#');
+    const std::string path = reference.substr(0, hash);
+    const std::string frameName = hash == std::string::npos ? "" : reference.substr(hash + 1);
+    if (!AssetPath::IsSafe(path))
+        return Placeholder(reference, "the path must be relative and stay inside assets/");
+    const std::filesystem::path file = std::filesystem::path(Lib().root) / path;
+    std::string error;
+    auto sheet = LoadSheet(file.string(), error);
+    if (!sheet) return Placeholder(reference, error);
+
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = reference;
+    frame->sheet = sheet;
+    frame->pixelsPerUnit = Lib().defaultPpu;
+    frame->pixels = {0, 0, static_cast<float>(sheet->Width()), static_cast<float>(sheet->Height())};
+    try {
+        ReadFrameList(std::filesystem::path(file).replace_extension(".json").string(), frameName,
+                      *frame);
+    } catch (const LoadError& e) {
+        return Placeholder(reference, e.what());
+    }
+    const Rect& r = frame->pixels;
+    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
+        r.XMax() > static_cast<float>(sheet->Width()) ||
+        r.YMax() > static_cast<float>(sheet->Height()))
+        return Placeholder(reference, "frame rectangle lies outside " + file.string());
+    return Sprite(frame);
+}
+
+} // namespace
+
+void SpriteLibrary::SetRoot(std::string assetsDir) {
+    Lib().root = std::move(assetsDir);
+    Clear();
+}
+
+const std::string& SpriteLibrary::Root() {
+    return Lib().root;
+}
+
+void SpriteLibrary::SetDefaultPixelsPerUnit(float ppu) {
+    if (ppu > 0) Lib().defaultPpu = ppu;
+}
+
+Sprite SpriteLibrary::Get(const std::string& reference) {
+    auto& sprites = Lib().sprites;
+    if (auto it = sprites.find(reference); it != sprites.end()) return it->second;
+    Sprite s = LoadSprite(reference);
+    sprites.emplace(reference, s);
+    return s;
+}
+
+void SpriteLibrary::Clear() {
+    Lib().sprites.clear();
+    Lib().sheets.clear();
+}
+
+Sprite Sprite::Load(const std::string& reference) {
+    return SpriteLibrary::Get(reference);
+}
+
+const std::string& Sprite::Name() const {
+    static const std::string none;
+    return m_frame ? m_frame->name : none;
+}
+
+Vec2 Sprite::Size() const {
+    if (!m_frame) return {};
+    return {m_frame->pixels.width / m_frame->pixelsPerUnit,
+            m_frame->pixels.height / m_frame->pixelsPerUnit};
+}
+
+void FieldCodec<Sprite>::Read(const DataNode& n, Sprite& v, LoadContext& ctx) {
+    if (n.IsNull()) {
+        v = Sprite();
+        return;
+    }
+    const std::string reference = n.AsString(ctx);
+    if (!AssetPath::IsSafe(reference.substr(0, reference.find('#'))))
+        ctx.Fail("asset path '" + reference + "' must be relative and stay inside assets/");
+    v = Sprite::Load(reference);
+}
+
+} // namespace sl
