@@ -1,0 +1,20 @@
+#pragma once
+// A box collider: `size` and the base's `offset` in the object's own space.
+
+#include "platform/physics/Collider2D.h"
+
+namespace sl {
+
+class BoxCollider2D : public Collider2D {
+    SL_COMPONENT(BoxCollider2D, Collider2D)
+public:
+    static void Describe(TypeBuilder<BoxCollider2D>& b) { b.Field("size", &BoxCollider2D::m_size); }
+
+    Vec2 Size() const { return m_size; }
+    void SetSize(Vec2 size) { Change(m_size, size); }
+
+private:
+    Vec2 m_size{1, 1};
+};
+
+} // namespace sl

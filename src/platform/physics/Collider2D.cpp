@@ -1,0 +1,18 @@
+#include "platform/physics/Collider2D.h"
+
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/WorldImpl.h"
+#include "platform/scene/GameObject.h"
+
+namespace sl {
+
+Collider2D::~Collider2D() {
+    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world))
+        world->ReleaseCollider(m_handle);
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return GetComponentInParent<Rigidbody2D>();
+}
+
+} // namespace sl

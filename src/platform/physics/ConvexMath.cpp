@@ -1,0 +1,143 @@
+#include "platform/physics/ConvexMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sl::physics {
+namespace {
+
+constexpr float kDegToRad = 0.017453292519943295f;
+
+struct Interval {
+    float min, max;
+};
+
+Interval Project(const ConvexPoly& p, Vec2 axis) {
+    Interval out{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (int i = 0; i < p.count; ++i) {
+        const float s =
+            p.v[static_cast<size_t>(i)].x * axis.x + p.v[static_cast<size_t>(i)].y * axis.y;
+        out.min = std::min(out.min, s);
+        out.max = std::max(out.max, s);
+    }
+    return out;
+}
+
+// Unit normals of the edges of both shapes: the candidate separating axes.
+template <class Fn>
+bool ForEachAxis(const ConvexPoly& a, const ConvexPoly& b, Fn&& fn) {
+    for (const ConvexPoly* p : {&a, &b}) {
+        for (int i = 0; i < p->count; ++i) {
+            const Vec2 e =
+                p->v[static_cast<size_t>((i + 1) % p->count)] - p->v[static_cast<size_t>(i)];
+            const float len = e.Length();
+            if (len <= 0) continue;
+            if (!fn(Vec2{-e.y / len, e.x / len})) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Affine2 Affine2::FromTRS(Vec2 position, float degrees, Vec2 scale) {
+    float cs = 1, sn = 0;
+    if (degrees != 0) {
+        cs = std::cos(degrees * kDegToRad);
+        sn = std::sin(degrees * kDegToRad);
+    }
+    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
+}
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine2 Affine2::Inverse() const {
+    const float det = Determinant();
+    if (det == 0) return {};
+    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+ConvexPoly ConvexPoly::Box(Vec2 center, Vec2 size, float degrees) {
+    const Affine2 m = Affine2::FromTRS(center, degrees, {1, 1});
+    const Vec2 h = size * 0.5f;
+    ConvexPoly p;
+    p.count = 4;
+    p.v[0] = m.Apply({-h.x, -h.y});
+    p.v[1] = m.Apply({h.x, -h.y});
+    p.v[2] = m.Apply({h.x, h.y});
+    p.v[3] = m.Apply({-h.x, h.y});
+    return p;
+}
+
+ConvexPoly ConvexPoly::Rect(Vec2 min, Vec2 max) {
+    ConvexPoly p;
+    p.count = 4;
+    p.v[0] = min;
+    p.v[1] = {max.x, min.y};
+    p.v[2] = max;
+    p.v[3] = {min.x, max.y};
+    return p;
+}
+
+ConvexPoly ConvexPoly::Mapped(const Affine2& m) const {
+    ConvexPoly out = *this;
+    for (int i = 0; i < count; ++i)
+        out.v[static_cast<size_t>(i)] = m.Apply(v[static_cast<size_t>(i)]);
+    return out;
+}
+
+Vec2 ConvexPoly::Min() const {
+    Vec2 out = v[0];
+    for (int i = 1; i < count; ++i)
+        out = {std::min(out.x, v[static_cast<size_t>(i)].x),
+               std::min(out.y, v[static_cast<size_t>(i)].y)};
+    return out;
+}
+
+Vec2 ConvexPoly::Max() const {
+    Vec2 out = v[0];
+    for (int i = 1; i < count; ++i)
+        out = {std::max(out.x, v[static_cast<size_t>(i)].x),
+               std::max(out.y, v[static_cast<size_t>(i)].y)};
+    return out;
+}
+
+bool Overlaps(const ConvexPoly& a, const ConvexPoly& b, float tolerance) {
+    return Sweep(a, {0, 0}, b, tolerance).hit;
+}
+
+SweepHit Sweep(const ConvexPoly& a, Vec2 delta, const ConvexPoly& b, float tolerance) {
+    // Separating axes swept in time: on each axis the moving interval of `a` overlaps `b`'s
+    // during [t0, t1]; the shapes overlap while every axis does.
+    float enter = std::numeric_limits<float>::lowest();
+    float exactEnter = enter;
+    float exit = std::numeric_limits<float>::max();
+    Vec2 normal{};
+    const bool separated = !ForEachAxis(a, b, [&](Vec2 axis) {
+        const Interval ia = Project(a, axis), ib = Project(b, axis);
+        const float speed = delta.x * axis.x + delta.y * axis.y;
+        if (std::fabs(speed) < 1e-9f)
+            return ia.max - ib.min > tolerance && ib.max - ia.min > tolerance;
+        float t0 = (ib.min + tolerance - ia.max) / speed,
+              t1 = (ib.max - tolerance - ia.min) / speed;
+        float e0 = (ib.min - ia.max) / speed, e1 = (ib.max - ia.min) / speed;
+        if (t0 > t1) std::swap(t0, t1);
+        if (e0 > e1) std::swap(e0, e1);
+        if (t0 > enter) {
+            enter = t0;
+            normal = speed > 0 ? -axis : axis;
+        }
+        exactEnter = std::max(exactEnter, e0);
+        exit = std::min(exit, t1);
+        return enter < exit;
+    });
+    if (separated || enter > 1.0f || exit <= 0.0f) return {};
+    return {true, std::clamp(exactEnter, 0.0f, 1.0f), normal};
+}
+
+} // namespace sl::physics

@@ -1,0 +1,55 @@
+#pragma once
+// Exact box maths for the queries: 2D affine maps, small convex polygons, a strict overlap
+// test (shapes that merely touch do not overlap) and a linear sweep of one polygon against
+// another. Lengths are world units.
+
+#include "platform/math/Vec.h"
+
+#include <array>
+
+namespace sl::physics {
+
+/// x' = a*x + c*y + tx, y' = b*x + d*y + ty (the layout Transform uses).
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static Affine2 FromTRS(Vec2 position, float degrees, Vec2 scale);
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 ApplyLinear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    float Determinant() const { return a * d - b * c; }
+    Affine2 operator*(const Affine2& o) const;
+    /// The inverse; the identity for a singular map.
+    Affine2 Inverse() const;
+    bool operator==(const Affine2&) const = default;
+};
+
+struct ConvexPoly {
+    static constexpr int kMax = 8;
+    std::array<Vec2, kMax> v{};
+    int count = 0;
+
+    /// A box of `size` centred on `center`, turned by `degrees`.
+    static ConvexPoly Box(Vec2 center, Vec2 size, float degrees);
+    /// The axis-aligned rectangle [min, max].
+    static ConvexPoly Rect(Vec2 min, Vec2 max);
+    ConvexPoly Mapped(const Affine2& m) const;
+    Vec2 Min() const;
+    Vec2 Max() const;
+};
+
+/// Whether the shapes overlap by more than `tolerance` along every separating axis.
+bool Overlaps(const ConvexPoly& a, const ConvexPoly& b, float tolerance);
+
+struct SweepHit {
+    bool hit = false;
+    /// Fraction of the motion at first contact (0 when overlapping at the start).
+    float fraction = 0;
+    /// Surface normal of `b` at the contact, pointing towards `a`.
+    Vec2 normal{};
+};
+
+/// Moves `a` by `delta`; a hit when at some point of the motion the shapes overlap by more
+/// than `tolerance`. A zero `delta` is the overlap test.
+SweepHit Sweep(const ConvexPoly& a, Vec2 delta, const ConvexPoly& b, float tolerance);
+
+} // namespace sl::physics

@@ -1,0 +1,136 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/physics/WorldImpl.h"
+#include "platform/scene/Scene.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+namespace {
+
+// Live worlds, the newest last; components find theirs by number.
+std::vector<PhysicsWorld*>& LiveWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+uint32_t g_nextWorldId = 1;
+
+} // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o, uint32_t worldId)
+    : owner(o), scene(o.GetScene()), settings(o.Settings()), id(worldId),
+      world(std::make_unique<b2World>(
+          b2Vec2(settings.gravity.x / physics::kUnits, settings.gravity.y / physics::kUnits))) {
+    b2BodyDef def;
+    ground = world->CreateBody(&def);
+}
+
+PhysicsWorld::Impl::~Impl() = default;
+
+physics::BodyRecord* PhysicsWorld::Impl::Body(const PhysicsHandle& h) {
+    return h.world == id ? bodies.Get(h.slot, h.generation) : nullptr;
+}
+physics::ColliderRecord* PhysicsWorld::Impl::Collider(const PhysicsHandle& h) {
+    return h.world == id ? colliders.Get(h.slot, h.generation) : nullptr;
+}
+physics::JointRecord* PhysicsWorld::Impl::Joint(const PhysicsHandle& h) {
+    return h.world == id ? joints.Get(h.slot, h.generation) : nullptr;
+}
+
+int PhysicsWorld::Impl::BodyOf(const GameObject& object) {
+    const ObjectId oid = object.Id();
+    if (oid.index >= bodyOfObject.size() || bodyOfObject[oid.index] == 0) return -1;
+    const uint32_t slot = bodyOfObject[oid.index] - 1;
+    return bodies.Used(slot) && bodies[slot].object == oid ? static_cast<int>(slot) : -1;
+}
+
+void PhysicsWorld::Impl::Sync() {
+    SyncBodies();
+    SyncColliders();
+    UpdateMasses();
+    SyncJoints();
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    Sync();
+    if (dt > 0) world->Step(dt, settings.velocityIterations, settings.positionIterations);
+    WriteBack();
+    UpdateTriggers();
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
+    : m_scene(scene), m_settings(std::move(settings)) {
+    m_impl = std::make_unique<Impl>(*this, g_nextWorldId++);
+    LiveWorlds().push_back(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    std::erase(LiveWorlds(), this);
+    // Components that outlive the world forget it.
+    for (uint32_t i = 0; i < m_impl->bodies.Size(); ++i)
+        if (m_impl->bodies.Used(i))
+            if (Rigidbody2D* rb = m_impl->bodies[i].component.Get()) rb->Handle().Reset();
+    for (uint32_t i = 0; i < m_impl->colliders.Size(); ++i)
+        if (m_impl->colliders.Used(i))
+            if (Collider2D* c = m_impl->colliders[i].component.Get()) c->Handle().Reset();
+    for (uint32_t i = 0; i < m_impl->joints.Size(); ++i)
+        if (m_impl->joints.Used(i))
+            if (HingeJoint2D* j = m_impl->joints[i].component.Get()) j->Handle().Reset();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+
+PhysicsWorld::Impl* PhysicsWorld::Find(uint32_t worldId) {
+    if (worldId == 0) return nullptr;
+    for (PhysicsWorld* w : LiveWorlds())
+        if (w->m_impl->id == worldId) return w->m_impl.get();
+    return nullptr;
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    m_impl->Step(dt);
+}
+void PhysicsWorld::Sync() {
+    m_impl->Sync();
+}
+
+Hit2D PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask) {
+    return m_impl->Cast(physics::ConvexPoly::Box(center, size, angle), {0, 0}, layerMask);
+}
+
+Hit2D PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
+                            int layerMask) {
+    constexpr float kLongest = 1e6f; // an endless cast reaches across any level
+    const float len = direction.Length();
+    if (!(distance > 0) || len == 0) return OverlapBox(origin, size, angle, layerMask);
+    const float reach = std::min(distance, kLongest);
+    Hit2D hit = m_impl->Cast(physics::ConvexPoly::Box(origin, size, angle),
+                             direction * (reach / len), layerMask);
+    hit.distance = hit.fraction * reach;
+    return hit;
+}
+
+void PhysicsWorld::SetDebugQueries(bool on) {
+    m_impl->debugQueries = on;
+    if (!on) m_impl->debugShapes.clear();
+}
+
+int PhysicsWorld::BodyCount() const {
+    return m_impl->world->GetBodyCount();
+}
+
+int PhysicsWorld::FixtureCount() const {
+    int count = 0;
+    for (const b2Body* b = m_impl->world->GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            ++count;
+    return count;
+}
+
+} // namespace sl

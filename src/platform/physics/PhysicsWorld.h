@@ -1,0 +1,59 @@
+#pragma once
+// The 2D physics of a scene, as an engine module: each fixed step it brings the Box2D world in
+// line with the scene (bodies, colliders and hinges added, changed, moved or gone), steps it,
+// writes the bodies' placements back and delivers the trigger events. The engine owner adds
+// it with `engine.AddModule(world)`. Box2D stays inside this module.
+
+#include "platform/app/EngineModule.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsDebug.h"
+#include "platform/physics/PhysicsSettings.h"
+
+#include <memory>
+
+namespace sl {
+
+class Scene;
+
+class PhysicsWorld final : public EngineModule {
+public:
+    PhysicsWorld(Scene& scene, PhysicsSettings settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const PhysicsSettings& Settings() const { return m_settings; }
+    Scene& GetScene() const { return m_scene; }
+
+    void FixedStep(float dt) override;
+    /// Applies pending scene changes at once (queries do this themselves).
+    void Sync();
+
+    Hit2D OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask);
+    Hit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
+                  int layerMask);
+
+    /// While on, query boxes are kept for the next DrawDebug.
+    void SetDebugQueries(bool on);
+    void DrawDebug(PhysicsDebugSink& sink);
+
+    /// Counts for tests and benchmarks.
+    int BodyCount() const;
+    int FixtureCount() const;
+
+    /// The world the static queries use: the most recently made one that still exists.
+    static PhysicsWorld* Current();
+
+    struct Impl;
+    Impl& Internal() { return *m_impl; }
+    /// The world that a component's handle names, or nullptr.
+    static Impl* Find(uint32_t worldId);
+
+private:
+    Scene& m_scene;
+    PhysicsSettings m_settings;
+    std::unique_ptr<Impl> m_impl;
+    PhysicsWorld* m_previous = nullptr;
+};
+
+} // namespace sl

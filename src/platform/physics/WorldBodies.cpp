@@ -1,0 +1,169 @@
+// The world's rigid bodies: taking them in, following the game's moves, freezing axes and
+// mass. Writing the simulated placements back is in WorldWriteBack.cpp.
+
+#include "platform/physics/WorldImpl.h"
+#include "platform/scene/Scene.h"
+
+#include <box2d/box2d.h>
+
+namespace sl {
+using namespace physics;
+
+namespace {
+
+b2BodyType ToB2(RigidbodyType2D type) {
+    switch (type) {
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
+    }
+}
+
+bool Live(const Component& c) {
+    return !c.IsDestroyPending() && c.gameObject().ActiveInHierarchy();
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::SyncBodies() {
+    for (Component* c : scene.Registry(Rigidbody2D::StaticType())) {
+        auto& rb = static_cast<Rigidbody2D&>(*c);
+        if (!rb.Handle().IsEmpty() && rb.Handle().world != id) continue; // another world's
+        BodyRecord* rec = Body(rb.Handle());
+        if (!Live(rb)) {
+            if (rec) ReleaseBody(rb.Handle());
+            continue;
+        }
+        if (!rec)
+            CreateBody(rb);
+        else
+            SyncBodyPose(*rec);
+    }
+}
+
+void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
+    const Pose pose = WorldPose(rb.gameObject());
+    b2BodyDef def;
+    def.type = ToB2(rb.BodyType());
+    def.position.Set(pose.position.x / kUnits, pose.position.y / kUnits);
+    def.angle = pose.angle * kDegToRad;
+    const Vec2 v = rb.Velocity();
+    def.linearVelocity.Set(v.x / kUnits, v.y / kUnits);
+    def.angularVelocity = rb.AngularVelocity() * kDegToRad;
+    def.gravityScale = rb.GravityScale();
+    def.linearDamping = rb.Drag();
+    def.angularDamping = rb.AngularDrag();
+    def.fixedRotation = (rb.Constraints() & kFreezeRotation) != 0;
+
+    const ObjectId object = rb.gameObject().Id();
+    BodyRecord rec;
+    rec.component = Ref<Rigidbody2D>(rb);
+    rec.object = object;
+    rec.body = world->CreateBody(&def);
+    rec.seen = pose;
+    rec.written = {def.position.x, def.position.y};
+    rec.writtenAngle = def.angle;
+    rec.massDirty = true;
+    const uint32_t slot = bodies.Add(std::move(rec));
+    bodies[slot].body->GetUserData().pointer = slot + 1;
+    rb.Handle() = HandleOf(slot, bodies.Generation(slot));
+    if (bodyOfObject.size() <= object.index) bodyOfObject.resize(object.index + 1u, 0);
+    bodyOfObject[object.index] = slot + 1;
+    RebuildFreeze(bodies[slot], rb);
+    writeOrderDirty = true;
+}
+
+void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec) {
+    const Pose pose = WorldPose(rec.component->gameObject());
+    if (pose.depth != rec.seen.depth) writeOrderDirty = true;
+    const bool moved = !pose.SamePlace(rec.seen);
+    rec.seen = pose;
+    if (!moved) return;
+    // The game moved the object: the body follows, wakes, and a frozen axis re-anchors.
+    const b2Vec2 p(pose.position.x / kUnits, pose.position.y / kUnits);
+    const float angle = pose.angle * kDegToRad;
+    rec.body->SetTransform(p, angle);
+    rec.body->SetAwake(true);
+    rec.written = {p.x, p.y};
+    rec.writtenAngle = angle;
+    if (rec.freeze) RebuildFreeze(rec, *rec.component);
+}
+
+void PhysicsWorld::Impl::ReleaseBody(PhysicsHandle h) {
+    BodyRecord* rec = Body(h);
+    if (!rec) return;
+    DestroyJointsOn(h.slot);
+    if (rec->freeze) world->DestroyJoint(rec->freeze);
+    // Its colliders' fixtures go with the body; they join another body at the next sync.
+    for (uint32_t i = 0; i < colliders.Size(); ++i)
+        if (colliders.Used(i) && colliders[i].body == static_cast<int>(h.slot)) {
+            colliders[i].fixtures.clear();
+            colliders[i].built = false;
+            colliders[i].body = -1;
+        }
+    world->DestroyBody(rec->body);
+    if (rec->object.index < bodyOfObject.size()) bodyOfObject[rec->object.index] = 0;
+    if (Rigidbody2D* rb = rec->component.Get()) rb->Handle().Reset();
+    bodies.Remove(h.slot);
+    writeOrderDirty = true;
+}
+
+void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
+    if (rec.freeze) {
+        world->DestroyJoint(rec.freeze);
+        rec.freeze = nullptr;
+    }
+    const int flags = rb.Constraints();
+    const bool fixedRotation = (flags & kFreezeRotation) != 0;
+    if (rec.body->IsFixedRotation() != fixedRotation) {
+        rec.body->SetFixedRotation(fixedRotation);
+        rec.massDirty = true;
+    }
+    if (rec.body->GetType() != b2_dynamicBody) return;
+    const bool fx = (flags & kFreezePositionX) != 0, fy = (flags & kFreezePositionY) != 0;
+    const b2Vec2 at = rec.body->GetPosition();
+    if (fx && fy) {
+        b2RevoluteJointDef def;
+        def.Initialize(ground, rec.body, at);
+        rec.freeze = world->CreateJoint(&def);
+    } else if (fx || fy) {
+        // A point-on-line joint holds the other axis and leaves rotation to the flags.
+        b2WheelJointDef def;
+        def.Initialize(ground, rec.body, at, fx ? b2Vec2(0, 1) : b2Vec2(1, 0));
+        rec.freeze = world->CreateJoint(&def);
+    }
+}
+
+void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec, const Rigidbody2D& rb) {
+    rec.massDirty = false;
+    rec.body->ResetMassData();
+    if (rec.body->GetType() != b2_dynamicBody || rb.UseAutoMass()) return;
+    b2MassData md;
+    rec.body->GetMassData(&md);
+    const float mass = rb.MassSetting() > 0 ? rb.MassSetting() : 1e-4f;
+    if (md.mass > 0) {
+        md.I *= mass / md.mass;
+    } else {
+        md.center.SetZero();
+        md.I = 0;
+    }
+    md.mass = mass;
+    rec.body->SetMassData(&md);
+}
+
+void PhysicsWorld::Impl::SetBodyType(BodyRecord& rec, const Rigidbody2D& rb) {
+    rec.body->SetType(ToB2(rb.BodyType()));
+    RebuildFreeze(rec, rb);
+    ApplyMass(rec, rb);
+}
+
+void PhysicsWorld::Impl::UpdateMasses() {
+    for (uint32_t i = 0; i < bodies.Size(); ++i)
+        if (bodies.Used(i) && bodies[i].massDirty)
+            if (const Rigidbody2D* rb = bodies[i].component.Get()) ApplyMass(bodies[i], *rb);
+}
+
+} // namespace sl

@@ -1,0 +1,176 @@
+#pragma once
+// Inside the physics module only: the records that tie scene components to Box2D objects, and
+// the world's state. Box2D types are only named here, never included.
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/ConvexMath.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/ScenePose.h"
+
+#include <memory>
+#include <vector>
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Joint;
+
+namespace sl::physics {
+
+inline constexpr float kUnits = PhysicsSettings::kUnitsPerMetre;
+/// Query boxes must overlap a collider by more than this (world units) to count.
+inline constexpr float kTouchTolerance = 1e-3f;
+inline constexpr float kRadToDeg = 57.29577951308232f;
+inline constexpr float kDegToRad = 0.017453292519943295f;
+
+struct BodyRecord {
+    Ref<Rigidbody2D> component;
+    ObjectId object;
+    b2Body* body = nullptr;
+    b2Joint* freeze = nullptr;
+    /// The object's pose when last synced; a different pose means the game moved it.
+    Pose seen;
+    /// Box2D's position (metres) and angle when last written to the object.
+    Vec2 written{};
+    float writtenAngle = 0;
+    bool massDirty = false;
+};
+
+struct ColliderRecord {
+    Ref<Collider2D> component;
+    uint64_t serial = 0; // order of joining the world
+    int body = -1;       // slot of the owning body; -1: the static ground body
+    bool built = false;
+    bool trigger = false;
+    bool tilemap = false;
+    int layer = 0;
+    uint32_t shapeVersion = 0;
+    /// From the collider's object space to its body's frame (world units).
+    Affine2 relative;
+    /// A box's outline in its body's frame.
+    ConvexPoly localBox;
+    std::vector<b2Fixture*> fixtures;
+};
+
+struct JointRecord {
+    Ref<HingeJoint2D> component;
+    b2Joint* joint = nullptr;
+    uint32_t version = 0;
+    PhysicsHandle bodyA, bodyB; // the bodies it was built between (bodyB empty: the world)
+};
+
+/// Records in reusable slots; a handle's generation tells a reused slot from its old owner.
+template <class T>
+class SlotTable {
+public:
+    uint32_t Add(T item) {
+        uint32_t slot;
+        if (!m_free.empty()) {
+            slot = m_free.back();
+            m_free.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(m_items.size());
+            m_items.emplace_back();
+            m_generation.push_back(0);
+            m_used.push_back(false);
+        }
+        m_items[slot] = std::move(item);
+        m_used[slot] = true;
+        ++m_generation[slot];
+        return slot;
+    }
+    void Remove(uint32_t slot) {
+        m_items[slot] = T{};
+        m_used[slot] = false;
+        m_free.push_back(slot);
+    }
+    T* Get(uint32_t slot, uint32_t generation) {
+        if (slot >= m_items.size() || !m_used[slot] || m_generation[slot] != generation)
+            return nullptr;
+        return &m_items[slot];
+    }
+    uint32_t Generation(uint32_t slot) const { return m_generation[slot]; }
+    bool Used(uint32_t slot) const { return m_used[slot]; }
+    T& operator[](uint32_t slot) { return m_items[slot]; }
+    uint32_t Size() const { return static_cast<uint32_t>(m_items.size()); }
+
+private:
+    std::vector<T> m_items;
+    std::vector<uint32_t> m_generation;
+    std::vector<bool> m_used;
+    std::vector<uint32_t> m_free;
+};
+
+struct TriggerPair {
+    uint64_t first = 0, second = 0; // serials, first < second
+    auto operator<=>(const TriggerPair&) const = default;
+};
+
+} // namespace sl::physics
+
+namespace sl {
+
+struct PhysicsWorld::Impl {
+    Impl(PhysicsWorld& owner, uint32_t id);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    Scene& scene;
+    const PhysicsSettings& settings;
+    uint32_t id;
+    std::unique_ptr<b2World> world;
+    b2Body* ground = nullptr; // static colliders and world-fixed joint ends
+    physics::SlotTable<physics::BodyRecord> bodies;
+    physics::SlotTable<physics::ColliderRecord> colliders;
+    physics::SlotTable<physics::JointRecord> joints;
+    std::vector<uint32_t> bodyOfObject; // by object index: body slot + 1
+    std::vector<uint32_t> writeOrder;   // body slots, parents before children
+    bool writeOrderDirty = false;
+    uint64_t nextSerial = 1;
+    std::vector<physics::TriggerPair> touching;
+    bool debugQueries = false;
+    std::vector<physics::ConvexPoly> debugShapes;
+
+    PhysicsHandle HandleOf(uint32_t slot, uint32_t generation) const {
+        return {id, slot, generation};
+    }
+    physics::BodyRecord* Body(const PhysicsHandle& h);
+    physics::ColliderRecord* Collider(const PhysicsHandle& h);
+    physics::JointRecord* Joint(const PhysicsHandle& h);
+    /// The slot of the live body on exactly this object, or -1.
+    int BodyOf(const GameObject& object);
+
+    void Sync();
+    void Step(float dt);
+
+    // Bodies (WorldBodies.cpp).
+    void SyncBodies();
+    void CreateBody(Rigidbody2D& rb);
+    void SyncBodyPose(physics::BodyRecord& rec);
+    void ReleaseBody(PhysicsHandle h);
+    void RebuildFreeze(physics::BodyRecord& rec, const Rigidbody2D& rb);
+    void ApplyMass(physics::BodyRecord& rec, const Rigidbody2D& rb);
+    void SetBodyType(physics::BodyRecord& rec, const Rigidbody2D& rb);
+    void UpdateMasses();
+    void WriteBack();
+
+    // Colliders (WorldColliders.cpp).
+    void SyncColliders();
+    void ReleaseCollider(PhysicsHandle h);
+    void DestroyFixtures(physics::ColliderRecord& rec);
+
+    // Hinges (WorldJoints.cpp).
+    void SyncJoints();
+    void ReleaseJoint(PhysicsHandle h);
+    void DestroyJointsOn(uint32_t bodySlot);
+
+    // Triggers (WorldTriggers.cpp).
+    void UpdateTriggers();
+
+    // Queries (WorldQueries.cpp).
+    Hit2D Cast(const physics::ConvexPoly& box, Vec2 delta, int layerMask);
+};
+
+} // namespace sl
