@@ -29,6 +29,7 @@ const char* CommandLine::Usage() {
            "  --input FILE        scripted input\n"
            "  --trace FILE        JSON lines of what happened; - for stdout\n"
            "  --project DIR       the folder holding project.json\n"
+           "  --audio-device NAME the sound device to play on (default: the system's)\n"
            "  --debug-build       write the debug-build log lines\n"
            "  --help              this text\n";
 }
@@ -65,6 +66,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.input = value();
         else if (a == "--project")
             cl.project = value();
+        else if (a == "--audio-device")
+            cl.audioDevice = value();
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string trace;     // a file, or "-" for stdout
     std::string input;     // a scripted-input file
     std::string project;   // the folder holding project.json
+    /// The sound device to open; empty for the system's default.
+    std::string audioDevice;
     bool debugBuild = false;
     bool help = false;
 

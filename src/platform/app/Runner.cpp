@@ -5,6 +5,8 @@
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 
@@ -55,6 +57,15 @@ void ApplyInput(Engine& engine, const std::vector<InputEvent>& events) {
     // Buttons, axes and keys reach the game through the input layer.
 }
 
+// Headless runs and machines without a sound card render to the loopback device.
+std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
+    std::string note, error;
+    auto device = AudioDevice::Open({cl.headless, cl.audioDevice}, &note, &error);
+    if (!note.empty()) Log::Warning(note);
+    if (!device) Log::Error("Audio: " + error + "; sounds are off");
+    return device;
+}
+
 int RunLoop(Engine& engine, const CommandLine& cl, InputScript& script) {
     for (uint64_t frame = 1; !cl.frames || frame <= *cl.frames; ++frame) {
         ApplyInput(engine, script.TakeFrame(frame));
@@ -88,6 +99,8 @@ int Run(const CommandLine& cl) {
     Engine engine;
     engine.SetProject(project);
     ConnectTrace();
+    if (project) AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
+    AudioModule audio(engine, OpenAudio(cl));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
     std::string error;

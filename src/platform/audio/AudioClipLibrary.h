@@ -1,0 +1,30 @@
+#pragma once
+// Clips by asset path (relative to assets/), each file decoded once and shared, so every
+// reference to one file is the very same clip. Level data writes a clip as its asset path.
+
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Fields.h"
+
+#include <string>
+
+namespace sl {
+
+class AudioClipLibrary {
+public:
+    /// The folder that asset paths are relative to.
+    static void SetAssetRoot(std::string dir);
+    static const std::string& AssetRoot();
+    /// The clip of `assetPath`; absent (with one logged error the first time) when the file
+    /// is missing or cannot be decoded.
+    static AudioClipRef Get(const std::string& assetPath);
+    /// Forgets every loaded clip.
+    static void Clear();
+};
+
+/// A clip in level data: its asset path, or null for none.
+template <>
+struct FieldCodec<AudioClipRef> : PlainCodec<AudioClipRef> {
+    static void Read(const DataNode& n, AudioClipRef& v, LoadContext& ctx);
+};
+
+} // namespace sl

@@ -1,0 +1,138 @@
+#include "platform/audio/AudioDevice.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+namespace {
+
+AudioDevice* g_current = nullptr;
+uint64_t g_generation = 0;
+
+ALCdevice* AsDevice(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+
+std::string AlcError(ALCdevice* device) {
+    const ALCenum code = alcGetError(device);
+    const ALCchar* text = alcGetString(device, code);
+    return text ? text : "unknown OpenAL error";
+}
+
+} // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options, std::string* note,
+                                               std::string* error) {
+    if (!options.loopback) {
+        const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
+        if (ALCdevice* device = alcOpenDevice(name)) {
+            std::unique_ptr<AudioDevice> out(new AudioDevice());
+            out->m_device = device;
+            const ALCchar* opened = alcGetString(device, ALC_DEVICE_SPECIFIER);
+            out->m_name = opened ? opened : options.deviceName;
+            if (out->MakeContext(error)) return out;
+            return nullptr;
+        }
+        if (note)
+            *note = "cannot open audio device '" +
+                    (options.deviceName.empty() ? std::string("default") : options.deviceName) +
+                    "'; running silent";
+    }
+    return OpenLoopback(options.loopbackRate, error);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int rate, std::string* error) {
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device) {
+        if (error) *error = "cannot open the loopback audio device";
+        return nullptr;
+    }
+    std::unique_ptr<AudioDevice> out(new AudioDevice());
+    out->m_device = device;
+    out->m_loopback = true;
+    out->m_rate = rate;
+    out->m_name = "loopback";
+    if (!alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        if (error) *error = "the loopback audio device cannot render float stereo";
+        return nullptr;
+    }
+    if (!out->MakeContext(error)) return nullptr;
+    return out;
+}
+
+bool AudioDevice::MakeContext(std::string* error) {
+    ALCdevice* device = AsDevice(m_device);
+    std::vector<ALCint> attributes;
+    if (m_loopback)
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   m_rate};
+    attributes.push_back(ALC_HRTF_SOFT);
+    attributes.push_back(ALC_FALSE);
+    attributes.push_back(0);
+    ALCcontext* context = alcCreateContext(device, attributes.data());
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (error) *error = "cannot start audio on '" + m_name + "': " + AlcError(device);
+        if (context) alcDestroyContext(context);
+        return false;
+    }
+    m_context = context;
+    if (!m_loopback) {
+        ALCint frequency = 0;
+        alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+        m_rate = frequency;
+    }
+    alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    m_generation = ++g_generation;
+    m_previous = g_current;
+    g_current = this;
+    return true;
+}
+
+AudioDevice::~AudioDevice() {
+    if (m_context) {
+        alcMakeContextCurrent(static_cast<ALCcontext*>(m_context));
+        for (const unsigned s : m_sources)
+            alSourceStop(s);
+        if (!m_sources.empty())
+            alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
+        if (!m_buffers.empty())
+            alDeleteBuffers(static_cast<ALsizei>(m_buffers.size()), m_buffers.data());
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(static_cast<ALCcontext*>(m_context));
+    }
+    if (m_device) alcCloseDevice(AsDevice(m_device));
+    if (g_current == this) {
+        g_current = m_previous;
+        if (g_current) alcMakeContextCurrent(static_cast<ALCcontext*>(g_current->m_context));
+    }
+}
+
+AudioDevice* AudioDevice::Current() {
+    return g_current;
+}
+
+void AudioDevice::ForgetSource(unsigned source) {
+    std::erase(m_sources, source);
+}
+
+void AudioDevice::Render(double seconds) {
+    if (!m_loopback || seconds <= 0) return;
+    const double exact = seconds * m_rate + m_carry;
+    const double whole = std::floor(exact);
+    m_carry = exact - whole;
+    RenderFrames(static_cast<int>(whole));
+}
+
+void AudioDevice::RenderFrames(int frames) {
+    if (!m_loopback || frames <= 0) return;
+    m_lastRender.resize(static_cast<size_t>(frames) * 2);
+    alcRenderSamplesSOFT(AsDevice(m_device), m_lastRender.data(), frames);
+    if (m_capture) m_captured.insert(m_captured.end(), m_lastRender.begin(), m_lastRender.end());
+}
+
+} // namespace sl

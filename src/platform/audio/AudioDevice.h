@@ -1,0 +1,78 @@
+#pragma once
+// The audio output: a real device when one opens, otherwise a loopback device that renders
+// exactly the samples of each frame, so the game behaves the same and runs silent. Tests use
+// the loopback and can read back what was rendered. One device is current at a time.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+struct AudioDeviceOptions {
+    /// Never try a real device.
+    bool loopback = false;
+    /// The real device to open; empty for the default one.
+    std::string deviceName;
+    /// Frames per second of the loopback output.
+    int loopbackRate = 48000;
+};
+
+class AudioDevice {
+public:
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    /// A real device unless asked for loopback or none opens (then the reason goes to
+    /// `note`); a loopback device in every other case. Absent only when OpenAL itself fails,
+    /// with the reason in `error`.
+    static std::unique_ptr<AudioDevice> Open(const AudioDeviceOptions& options, std::string* note,
+                                             std::string* error);
+    static std::unique_ptr<AudioDevice> OpenLoopback(int rate = 48000,
+                                                     std::string* error = nullptr);
+
+    bool IsLoopback() const { return m_loopback; }
+    int SampleRate() const { return m_rate; }
+    const std::string& Name() const { return m_name; }
+    /// Changes with every device opened, so device objects can tell whose they are.
+    uint64_t Generation() const { return m_generation; }
+
+    /// Loopback: renders `seconds` of output (whole frames, the remainder carried over).
+    /// A real device plays by itself; nothing happens.
+    void Render(double seconds);
+    /// Renders exactly `frames` stereo frames (loopback only).
+    void RenderFrames(int frames);
+
+    /// Keeps every rendered stereo frame (interleaved left, right) until taken.
+    void SetCapture(bool on) { m_capture = on; }
+    std::vector<float> TakeCaptured() { return std::move(m_captured); }
+    const std::vector<float>& LastRender() const { return m_lastRender; }
+
+    /// The open device, or nullptr.
+    static AudioDevice* Current();
+
+    /// Device objects made on this device, deleted before it closes.
+    void TrackBuffer(unsigned buffer) { m_buffers.push_back(buffer); }
+    void TrackSource(unsigned source) { m_sources.push_back(source); }
+    void ForgetSource(unsigned source);
+
+private:
+    AudioDevice() = default;
+    bool MakeContext(std::string* error);
+
+    void* m_device = nullptr;
+    void* m_context = nullptr;
+    bool m_loopback = false;
+    int m_rate = 0;
+    std::string m_name;
+    uint64_t m_generation = 0;
+    double m_carry = 0;
+    bool m_capture = false;
+    std::vector<float> m_captured, m_lastRender;
+    std::vector<unsigned> m_buffers, m_sources;
+    AudioDevice* m_previous = nullptr;
+};
+
+} // namespace sl

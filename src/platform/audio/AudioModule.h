@@ -1,0 +1,31 @@
+#pragma once
+// The engine's audio upkeep: once per frame it runs the audio clock of every source (start
+// delays), places the listener and renders the frame's samples on a loopback device.
+
+#include "platform/app/EngineModule.h"
+#include "platform/audio/AudioDevice.h"
+
+#include <memory>
+
+namespace sl {
+
+class Engine;
+
+class AudioModule final : public EngineModule {
+public:
+    /// Drives `device` (which may be absent: then sources stay silent) for `engine`.
+    AudioModule(Engine& engine, std::unique_ptr<AudioDevice> device);
+    ~AudioModule() override;
+    AudioModule(const AudioModule&) = delete;
+    AudioModule& operator=(const AudioModule&) = delete;
+
+    void AudioUpkeep() override;
+
+    AudioDevice* Device() const { return m_device.get(); }
+
+private:
+    Engine& m_engine;
+    std::unique_ptr<AudioDevice> m_device;
+};
+
+} // namespace sl

@@ -1,0 +1,170 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/scene/GameObject.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+
+namespace sl {
+
+AudioSource::~AudioSource() {
+    AudioDevice* device = AudioDevice::Current();
+    if (!m_source || !device || device->Generation() != m_sourceDevice) return;
+    alSourceStop(m_source);
+    alDeleteSources(1, &m_source);
+    device->ForgetSource(m_source);
+}
+
+unsigned AudioSource::Handle() const {
+    AudioDevice* device = AudioDevice::Current();
+    if (!device) return 0;
+    if (m_source && m_sourceDevice == device->Generation()) return m_source;
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    device->TrackSource(source);
+    m_source = source;
+    m_sourceDevice = device->Generation();
+    ApplyAll();
+    return m_source;
+}
+
+void AudioSource::ApplyAll() const {
+    const unsigned s = m_source;
+    const unsigned buffer = m_clip ? m_clip->DeviceBuffer() : 0;
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(s, AL_PITCH, m_pitch);
+    alSourcei(s, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
+    alSourcef(s, AL_REFERENCE_DISTANCE, m_minDistance);
+    alSourcef(s, AL_MAX_DISTANCE, m_maxDistance);
+    alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
+    ApplyGain();
+    ApplyPlacement();
+}
+
+void AudioSource::ApplyGain() const {
+    if (m_source) alSourcef(m_source, AL_GAIN, m_volume);
+}
+
+void AudioSource::ApplyPlacement() const {
+    if (!m_source) return;
+    // A plain 2D source sits on the listener; a 3D one at its object's place.
+    const bool flat = m_spatialBlend <= 0;
+    alSourcei(m_source, AL_SOURCE_RELATIVE, flat ? AL_TRUE : AL_FALSE);
+    const Vec3 p = flat ? Vec3{} : gameObject().transform().Position();
+    alSource3f(m_source, AL_POSITION, p.x, p.y, p.z);
+}
+
+void AudioSource::SetClip(AudioClipRef clip) {
+    Stop();
+    m_clip = std::move(clip);
+    if (const unsigned s = Handle()) {
+        alSourcei(s, AL_BUFFER, 0);
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip ? m_clip->DeviceBuffer() : 0));
+    }
+}
+
+void AudioSource::SetVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (Handle()) ApplyGain();
+}
+
+void AudioSource::SetPitch(float pitch) {
+    m_pitch = std::max(pitch, MIN_PITCH);
+    if (const unsigned s = Handle()) alSourcef(s, AL_PITCH, m_pitch);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    m_loop = loop;
+    if (const unsigned s = Handle()) alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSource::SetLinearRolloff(bool linear) {
+    m_linearRolloff = linear;
+}
+
+void AudioSource::SetMinDistance(float distance) {
+    m_minDistance = std::max(distance, 0.0f);
+    if (const unsigned s = Handle()) alSourcef(s, AL_REFERENCE_DISTANCE, m_minDistance);
+}
+
+void AudioSource::SetMaxDistance(float distance) {
+    m_maxDistance = std::max(distance, 0.0f);
+    if (const unsigned s = Handle()) alSourcef(s, AL_MAX_DISTANCE, m_maxDistance);
+}
+
+void AudioSource::SetSpatialBlend(float blend) {
+    m_spatialBlend = std::clamp(blend, 0.0f, 1.0f);
+    if (Handle()) ApplyPlacement();
+}
+
+void AudioSource::Play() {
+    m_waiting = false;
+    m_delay = 0;
+    StartNow();
+}
+
+void AudioSource::PlayDelayed(float seconds) {
+    if (seconds <= 0) {
+        Play();
+        return;
+    }
+    if (const unsigned s = Handle()) alSourceStop(s);
+    m_waiting = true;
+    m_delay = seconds;
+}
+
+void AudioSource::StartNow() {
+    const unsigned s = Handle();
+    if (!s || !m_clip) return;
+    alSourceStop(s);
+    alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer()));
+    ApplyPlacement();
+    alSourcePlay(s);
+}
+
+void AudioSource::Stop() {
+    m_waiting = false;
+    m_delay = 0;
+    if (m_source && AudioDevice::Current() &&
+        AudioDevice::Current()->Generation() == m_sourceDevice)
+        alSourceStop(m_source);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (m_waiting) return true;
+    const unsigned s = m_source;
+    if (!s || !AudioDevice::Current() || AudioDevice::Current()->Generation() != m_sourceDevice)
+        return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+float AudioSource::Time() const {
+    if (m_waiting || !IsPlaying()) return 0;
+    ALfloat seconds = 0;
+    alGetSourcef(m_source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void AudioSource::AdvanceAudioClock(float seconds) {
+    if (m_waiting) {
+        m_delay -= seconds;
+        if (m_delay <= 0) {
+            m_waiting = false;
+            m_delay = 0;
+            StartNow();
+        }
+    }
+    if (m_spatialBlend > 0) ApplyPlacement();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+} // namespace sl

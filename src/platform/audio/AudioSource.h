@@ -1,0 +1,77 @@
+#pragma once
+// A component that plays one clip: at once or after a delay counted on the audio clock (a
+// waiting source counts as playing, at position 0), with volume clamped to [0, 1], pitch kept
+// above 0, loop, a stored priority, linear rolloff between a minimum and maximum distance, a
+// doppler level and a spatial blend (0: plain 2D, heard the same anywhere).
+
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Component.h"
+
+namespace sl {
+
+class AudioSource : public Behaviour {
+    SL_COMPONENT(AudioSource, Behaviour)
+public:
+    static constexpr float MIN_PITCH = 0.01f;
+
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    void Play();
+    void PlayDelayed(float seconds);
+    void Stop();
+    bool IsPlaying() const;
+    /// Seconds into the clip; 0 while waiting out a delay or stopped.
+    float Time() const;
+
+    const AudioClipRef& Clip() const { return m_clip; }
+    void SetClip(AudioClipRef clip);
+    float Volume() const { return m_volume; }
+    void SetVolume(float volume);
+    float Pitch() const { return m_pitch; }
+    void SetPitch(float pitch);
+    bool Loop() const { return m_loop; }
+    void SetLoop(bool loop);
+    int Priority() const { return m_priority; }
+    void SetPriority(int priority) { m_priority = priority; }
+    bool LinearRolloff() const { return m_linearRolloff; }
+    void SetLinearRolloff(bool linear);
+    float DopplerLevel() const { return m_dopplerLevel; }
+    void SetDopplerLevel(float level) { m_dopplerLevel = level; }
+    float MinDistance() const { return m_minDistance; }
+    void SetMinDistance(float distance);
+    float MaxDistance() const { return m_maxDistance; }
+    void SetMaxDistance(float distance);
+    float SpatialBlend() const { return m_spatialBlend; }
+    void SetSpatialBlend(float blend);
+
+    /// Audio clock: counts down a start delay by `seconds` and starts the sound when it ends;
+    /// keeps a 3D source at its object's place.
+    void AdvanceAudioClock(float seconds);
+
+    void OnDisable() override;
+
+private:
+    unsigned Handle() const;
+    void ApplyAll() const;
+    void ApplyGain() const;
+    void ApplyPlacement() const;
+    void StartNow();
+
+    AudioClipRef m_clip;
+    float m_volume = 1;
+    float m_pitch = 1;
+    bool m_loop = false;
+    int m_priority = 128;
+    bool m_linearRolloff = false;
+    float m_dopplerLevel = 1;
+    float m_minDistance = 1;
+    float m_maxDistance = 500;
+    float m_spatialBlend = 0;
+    float m_delay = 0;
+    bool m_waiting = false;
+    mutable unsigned m_source = 0;
+    mutable uint64_t m_sourceDevice = 0;
+};
+
+} // namespace sl

@@ -1,0 +1,76 @@
+#include "platform/audio/SoundFile.h"
+
+#include <sndfile.h>
+
+namespace sl {
+namespace {
+
+constexpr sf_count_t kMaxFrames = sf_count_t{48000} * 60 * 30; // half an hour at 48 kHz
+
+class FileHandle {
+public:
+    FileHandle(const std::string& path, int mode, SF_INFO& info)
+        : m_file(sf_open(path.c_str(), mode, &info)) {}
+    ~FileHandle() {
+        if (m_file) sf_close(m_file);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    SNDFILE* Get() const { return m_file; }
+
+private:
+    SNDFILE* m_file;
+};
+
+} // namespace
+
+bool SoundFile::Read(const std::string& path, SoundData& out, std::string& error) {
+    SF_INFO info{};
+    const FileHandle file(path, SFM_READ, info);
+    if (!file.Get()) {
+        error = path + ": cannot read sound file: " + sf_strerror(nullptr);
+        return false;
+    }
+    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames <= 0 ||
+        info.frames > kMaxFrames) {
+        error = path + ": unsupported sound file (" + std::to_string(info.channels) +
+                " channels, " + std::to_string(info.frames) + " frames)";
+        return false;
+    }
+    out.rate = info.samplerate;
+    out.channels = info.channels;
+    out.samples.assign(static_cast<size_t>(info.frames * info.channels), 0.0f);
+    const sf_count_t read = sf_readf_float(file.Get(), out.samples.data(), info.frames);
+    if (read <= 0) {
+        error = path + ": corrupt sound file: " + sf_strerror(file.Get());
+        return false;
+    }
+    out.samples.resize(static_cast<size_t>(read * info.channels));
+    return true;
+}
+
+bool SoundFile::Write(const std::string& path, const SoundData& data, SoundFileFormat format,
+                      std::string& error) {
+    if (data.channels < 1 || data.channels > 2 || data.rate <= 0 || data.samples.empty()) {
+        error = path + ": no sound to write";
+        return false;
+    }
+    SF_INFO info{};
+    info.samplerate = data.rate;
+    info.channels = data.channels;
+    info.format = format == SoundFileFormat::Wav ? (SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+                                                 : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const FileHandle file(path, SFM_WRITE, info);
+    if (!file.Get()) {
+        error = path + ": cannot write sound file: " + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t frames = static_cast<sf_count_t>(data.samples.size()) / data.channels;
+    if (sf_writef_float(file.Get(), data.samples.data(), frames) != frames) {
+        error = path + ": cannot write sound file: " + sf_strerror(file.Get());
+        return false;
+    }
+    return true;
+}
+
+} // namespace sl
