@@ -1,5 +1,7 @@
 #include "core/SystemMain.h"
 
+#include "audio/SystemAudio.h"
+
 namespace sl {
 
 void SystemMain::Awake() {
@@ -26,7 +28,8 @@ void SystemMain::OnGameStart() {
         clone.SetName(from.Name());
         clone.transform().SetParent(&transform(), true);
     }
-    // Unfinished: starting the music and the ambience cue comes with the audio system.
+    SystemAudio::PlayMusic(m_music, 0);
+    if (m_soundAmbient) m_soundAmbient->Play();
 }
 
 void SystemMain::OnLevelLoad() {

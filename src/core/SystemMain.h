@@ -3,6 +3,7 @@
 // keeps its object across scene changes, builds the game's systems by cloning their templates
 // as its children and starts the game audio; any later one destroys its own object.
 
+#include "audio/AudioCue.h"
 #include "core/Singleton.h"
 #include "platform/time/Sequence.h"
 
@@ -14,7 +15,9 @@ class SystemMain : public Singleton<SystemMain> {
     SL_COMPONENT(SystemMain, Behaviour)
 public:
     static void Describe(TypeBuilder<SystemMain>& b) {
-        b.Field("m_systems", &SystemMain::m_systems);
+        b.Field("m_soundAmbient", &SystemMain::m_soundAmbient)
+            .Field("m_music", &SystemMain::m_music)
+            .Field("m_systems", &SystemMain::m_systems);
     }
 
     void Awake() override;
@@ -25,6 +28,10 @@ public:
     /// Starts the level-load sequence.
     void OnLevelLoad();
 
+    /// Played once at game start.
+    Ref<AudioCue> m_soundAmbient;
+    /// Started once at game start, at full volume.
+    Ref<AudioCue> m_music;
     /// The system templates: the whole object of each component is cloned.
     std::vector<Ref<Component>> m_systems;
 

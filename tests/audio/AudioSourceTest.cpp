@@ -1,0 +1,85 @@
+#include "audio/AudioFixture.h"
+
+using namespace sl;
+using sl::test::AudioFixture;
+using sl::test::ToneClip;
+
+namespace {
+
+class Sources : public AudioFixture {
+protected:
+    AudioSource& source = scene.CreateObject("Speaker").AddComponent<AudioSource>();
+};
+
+} // namespace
+
+TEST_F(Sources, APlayingClipIsHeardAndEndsByItself) {
+    source.SetClip(ToneClip("tone", 0.05f));
+    Frames(1);
+    EXPECT_EQ(LastLevel(), 0) << "silent before play";
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(1);
+    EXPECT_GT(LastLevel(), 0.1f);
+    EXPECT_NEAR(source.Time(), 1.0f / 60, 0.001f) << "position advances by the rendered frames";
+    Frames(4);
+    EXPECT_FALSE(source.IsPlaying()) << "a 50 ms clip ends after 4 frames";
+    EXPECT_EQ(LastLevel(), 0);
+}
+
+TEST_F(Sources, ADelayedSourceWaitsAtPositionZeroWhilePlaying) {
+    source.SetClip(ToneClip("tone", 1));
+    source.PlayDelayed(0.1f);
+    engine.GetClock().SetTimeScale(0); // the audio clock ignores the time scale
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_EQ(source.Time(), 0);
+        EXPECT_EQ(LastLevel(), 0);
+    }
+    Frames(2);
+    EXPECT_GT(LastLevel(), 0.1f) << "started after 0.1 s";
+    EXPECT_GT(source.Time(), 0);
+}
+
+TEST_F(Sources, VolumeAndPitchAreKeptInRange) {
+    struct Case {
+        float set, volume;
+    };
+    for (const Case c : {Case{-0.5f, 0}, Case{0.25f, 0.25f}, Case{3, 1}}) {
+        source.SetVolume(c.set);
+        EXPECT_EQ(source.Volume(), c.volume);
+    }
+    source.SetPitch(0);
+    EXPECT_GT(source.Pitch(), 0);
+    source.SetPitch(-2);
+    EXPECT_GT(source.Pitch(), 0);
+    source.SetPitch(1.5f);
+    EXPECT_EQ(source.Pitch(), 1.5f);
+}
+
+TEST_F(Sources, VolumeScalesTheRenderedSignal) {
+    source.SetClip(ToneClip("tone", 1));
+    source.SetLoop(true);
+    source.Play();
+    Frames(2);
+    const float full = LastLevel();
+    source.SetVolume(0.5f);
+    Frames(2); // gain changes ramp over the next render
+    EXPECT_NEAR(LastLevel() / full, 0.5f, 0.01f);
+    source.SetVolume(-1);
+    Frames(2);
+    EXPECT_EQ(LastLevel(), 0) << "a negative volume plays as silence";
+}
+
+TEST_F(Sources, StoppingAndDeactivatingEndTheSound) {
+    source.SetClip(ToneClip("tone", 1));
+    source.Play();
+    Frames(1);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Time(), 0);
+    source.Play();
+    source.gameObject().SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+}
