@@ -1,0 +1,169 @@
+#include "platform/input/Bindings.h"
+
+#include "platform/data/JsonDocument.h"
+
+namespace sl {
+namespace {
+
+std::vector<std::string> Strings(const DataNode& n, LoadContext& ctx) {
+    std::vector<std::string> out;
+    if (n.IsNull()) return out;
+    if (n.IsString()) return {n.AsString(ctx)};
+    if (!n.IsArray()) ctx.Fail("expected a name or a list of names");
+    for (size_t i = 0; i < n.Size(); ++i) {
+        FieldScope at(ctx, "[" + std::to_string(i) + "]");
+        out.push_back(n.At(i).AsString(ctx));
+    }
+    return out;
+}
+
+void CheckKeys(const DataNode& n, LoadContext& ctx, std::initializer_list<std::string_view> keys) {
+    if (!n.IsObject()) ctx.Fail("expected an object");
+    n.ForEachMember([&](const std::string& key, DataNode) {
+        for (std::string_view k : keys)
+            if (key == k) return;
+        FieldScope at(ctx, key);
+        ctx.Fail("unknown field");
+    });
+}
+
+PressSources ReadSources(const DataNode& n, LoadContext& ctx) {
+    CheckKeys(n, ctx, {"keys", "pad", "touch"});
+    PressSources s;
+    {
+        FieldScope at(ctx, "keys");
+        for (const std::string& name : Strings(n.Get("keys"), ctx)) {
+            auto key = KeyFromName(name);
+            if (!key) ctx.Fail("unknown key '" + name + "'");
+            s.keys.push_back(*key);
+        }
+    }
+    {
+        FieldScope at(ctx, "pad");
+        for (const std::string& name : Strings(n.Get("pad"), ctx)) {
+            auto button = PadButtonFromName(name);
+            if (!button) ctx.Fail("unknown controller button '" + name + "'");
+            s.pad.push_back(*button);
+        }
+    }
+    FieldScope at(ctx, "touch");
+    s.touch = Strings(n.Get("touch"), ctx);
+    return s;
+}
+
+AxisBinding ReadAxis(const DataNode& n, LoadContext& ctx) {
+    CheckKeys(n, ctx, {"negative", "positive", "padAxis"});
+    AxisBinding a;
+    if (n.Has("negative")) {
+        FieldScope at(ctx, "negative");
+        a.negative = ReadSources(n.Get("negative"), ctx);
+    }
+    if (n.Has("positive")) {
+        FieldScope at(ctx, "positive");
+        a.positive = ReadSources(n.Get("positive"), ctx);
+    }
+    if (n.Has("padAxis")) {
+        FieldScope at(ctx, "padAxis");
+        const std::string name = n.Get("padAxis").AsString(ctx);
+        a.padAxis = PadAxisFromName(name);
+        if (!a.padAxis) ctx.Fail("unknown controller axis '" + name + "'");
+    }
+    return a;
+}
+
+TouchButton ReadTouch(const DataNode& n, LoadContext& ctx) {
+    CheckKeys(n, ctx, {"name", "rect", "label"});
+    TouchButton t;
+    {
+        FieldScope at(ctx, "name");
+        t.name = n.Get("name").AsString(ctx);
+    }
+    {
+        FieldScope at(ctx, "rect");
+        const DataNode r = n.Get("rect");
+        if (!r.IsArray() || r.Size() != 4) ctx.Fail("expected [x, y, width, height]");
+        t.rect = {r.At(0).AsFloat(ctx), r.At(1).AsFloat(ctx), r.At(2).AsFloat(ctx),
+                  r.At(3).AsFloat(ctx)};
+    }
+    if (n.Has("label")) {
+        FieldScope at(ctx, "label");
+        t.label = n.Get("label").AsString(ctx);
+    }
+    return t;
+}
+
+} // namespace
+
+Bindings Bindings::Parse(const std::string& json, const std::string& file) {
+    const JsonDocument doc = JsonDocument::Parse(json, file);
+    LoadContext ctx(file);
+    FieldScope top(ctx, "bindings");
+    const DataNode root = doc.Root();
+    CheckKeys(root, ctx, {"deadZone", "buttons", "axes", "touch"});
+    Bindings b;
+    if (root.Has("deadZone")) {
+        FieldScope at(ctx, "deadZone");
+        b.deadZone = root.Get("deadZone").AsFloat(ctx);
+        if (b.deadZone < 0 || b.deadZone >= 1) ctx.Fail("must be in [0, 1)");
+    }
+    if (root.Has("buttons")) {
+        FieldScope at(ctx, "buttons");
+        if (!root.Get("buttons").IsObject()) ctx.Fail("expected an object");
+        root.Get("buttons").ForEachMember([&](const std::string& name, DataNode n) {
+            FieldScope named(ctx, name);
+            b.buttons[name] = ReadSources(n, ctx);
+        });
+    }
+    if (root.Has("axes")) {
+        FieldScope at(ctx, "axes");
+        if (!root.Get("axes").IsObject()) ctx.Fail("expected an object");
+        root.Get("axes").ForEachMember([&](const std::string& name, DataNode n) {
+            FieldScope named(ctx, name);
+            b.axes[name] = ReadAxis(n, ctx);
+        });
+    }
+    if (root.Has("touch")) {
+        FieldScope at(ctx, "touch");
+        const DataNode list = root.Get("touch");
+        if (!list.IsArray()) ctx.Fail("expected a list");
+        for (size_t i = 0; i < list.Size(); ++i) {
+            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            b.touch.push_back(ReadTouch(list.At(i), ctx));
+        }
+    }
+    return b;
+}
+
+Bindings Bindings::Defaults() {
+    static const char* const kDefaults = R"({
+      "deadZone": 0.25,
+      "axes": {
+        "Horizontal": {"negative": {"keys": ["A"], "touch": ["Left"]},
+                       "positive": {"keys": ["D"], "touch": ["Right"]}, "padAxis": "LeftX"}
+      },
+      "buttons": {
+        "Jump": {"keys": ["Space", "W"], "pad": ["A"], "touch": ["Jump"]},
+        "Crouch": {"keys": ["S"], "pad": ["B"], "touch": ["Crouch"]},
+        "Contract": {"keys": ["E", "Backspace"], "pad": ["X"], "touch": ["Contract"]},
+        "ExpandUp": {"keys": ["Up"], "pad": ["DPadUp"], "touch": ["ExpandUp"]},
+        "ExpandDown": {"keys": ["Down"], "pad": ["DPadDown"], "touch": ["ExpandDown"]},
+        "ExpandLeft": {"keys": ["Left"], "pad": ["DPadLeft"], "touch": ["ExpandLeft"]},
+        "ExpandRight": {"keys": ["Right"], "pad": ["DPadRight"], "touch": ["ExpandRight"]}
+      },
+      "touch": [
+        {"name": "Left", "rect": [12, 296, 52, 52], "label": "<"},
+        {"name": "Right", "rect": [76, 296, 52, 52], "label": ">"},
+        {"name": "Crouch", "rect": [512, 296, 52, 52], "label": "v"},
+        {"name": "Jump", "rect": [576, 296, 52, 52], "label": "^"},
+        {"name": "ExpandUp", "rect": [548, 152, 40, 40], "label": "+"},
+        {"name": "ExpandLeft", "rect": [504, 196, 40, 40], "label": "+"},
+        {"name": "Contract", "rect": [548, 196, 40, 40], "label": "-"},
+        {"name": "ExpandRight", "rect": [592, 196, 40, 40], "label": "+"},
+        {"name": "ExpandDown", "rect": [548, 240, 40, 40], "label": "+"}
+      ]
+    })";
+    static const Bindings defaults = Parse(kDefaults, "default bindings");
+    return defaults;
+}
+
+} // namespace sl

@@ -1,0 +1,42 @@
+#include "platform/input/Input.h"
+
+#include "platform/input/InputSystem.h"
+#include "platform/input/Keyboard.h"
+
+namespace sl {
+
+float Input::GetAxis(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->Layer().GetAxis(name) : 0.0f;
+}
+bool Input::GetButton(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Layer().GetButton(name);
+}
+bool Input::GetButtonDown(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Layer().GetButtonDown(name);
+}
+bool Input::GetButtonUp(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Layer().GetButtonUp(name);
+}
+
+bool Keyboard::IsDown(Key key) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Keys().IsDown(key);
+}
+bool Keyboard::GetKeyDown(Key key) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Keys().WentDown(key);
+}
+bool Keyboard::GetKeyUp(Key key) {
+    const InputSystem* s = InputSystem::Current();
+    return s && s->Keys().WentUp(key);
+}
+float Keyboard::GetAxis(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    return s && name == "Horizontal" ? s->Keys().HorizontalAxis() : 0.0f;
+}
+
+} // namespace sl

@@ -1,0 +1,66 @@
+#pragma once
+// The game's controls: named buttons (held now, went down or up this frame) and named axes
+// (-1..1), computed once a frame from the keyboard, the controllers, the on-screen buttons and
+// scripted input, through the bindings.
+
+#include "platform/input/Bindings.h"
+#include "platform/input/KeyboardState.h"
+
+#include <array>
+#include <bitset>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace sl {
+
+/// Every connected controller folded into one: a button is held when it is held on any pad,
+/// an axis reads the pad that pushes it furthest.
+struct PadState {
+    std::bitset<kPadButtonCount> buttons;
+    std::array<float, kPadAxisCount> axes{};
+    bool IsDown(PadButton b) const { return buttons[static_cast<size_t>(b)]; }
+    float Axis(PadAxis a) const { return axes[static_cast<size_t>(a)]; }
+};
+
+class InputLayer {
+public:
+    explicit InputLayer(Bindings bindings = Bindings::Defaults());
+
+    const Bindings& GetBindings() const { return m_bindings; }
+
+    /// Scripted input: a button held from down to up; an axis value that stands until changed
+    /// (0 hands the axis back to the devices).
+    void ScriptButton(std::string_view name, bool down);
+    void ScriptAxis(std::string_view name, float value);
+    void ClearScript();
+
+    /// Computes this frame's buttons and axes.
+    void Update(const KeyboardState& keys, const PadState& pad,
+                const std::set<std::string, std::less<>>& touchHeld);
+
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    float GetAxis(std::string_view name) const;
+
+    /// The names that have a binding or were scripted, for recording.
+    std::set<std::string, std::less<>> ButtonNames() const;
+    std::set<std::string, std::less<>> AxisNames() const;
+
+private:
+    struct ButtonState {
+        bool held = false, previous = false;
+    };
+    bool Pressed(const PressSources& s, const KeyboardState& keys, const PadState& pad,
+                 const std::set<std::string, std::less<>>& touchHeld) const;
+    float PadAxisValue(float raw) const;
+
+    Bindings m_bindings;
+    std::set<std::string, std::less<>> m_scriptHeld;
+    std::map<std::string, float, std::less<>> m_scriptAxes;
+    std::map<std::string, ButtonState, std::less<>> m_buttons;
+    std::map<std::string, float, std::less<>> m_axes;
+};
+
+} // namespace sl

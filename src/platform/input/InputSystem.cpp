@@ -1,0 +1,243 @@
+#include "platform/input/InputSystem.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/input/EventListener.h"
+#include "platform/input/SdlKeys.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace sl {
+namespace {
+
+InputSystem* s_current = nullptr;
+constexpr int64_t kMousePointer = -1;
+
+float AxisValue(Sint16 raw, PadAxis axis) {
+    const float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    // SDL's stick y grows downwards; ours grows upwards.
+    return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -v : v;
+}
+
+} // namespace
+
+struct InputSystem::Devices {
+    bool started = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<int64_t, Vec2> pointers; // canvas pixels, by finger id (the mouse is -1)
+    int windowW = Canvas::kWidth, windowH = Canvas::kHeight;
+
+    ~Devices() {
+        for (auto& [id, pad] : pads)
+            SDL_GameControllerClose(pad);
+        if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+    Vec2 ToCanvas(Vec2 window) const {
+        return Letterbox::Fit(windowW, windowH, Canvas::kWidth, Canvas::kHeight)
+            .ToCanvas(window, Canvas::kWidth, Canvas::kHeight);
+    }
+    PadState ReadPads() const {
+        PadState s;
+        for (const auto& [id, pad] : pads) {
+            for (int b = 0; b < kPadButtonCount; ++b)
+                if (SDL_GameControllerGetButton(pad, SdlButtonOf(static_cast<PadButton>(b))))
+                    s.buttons.set(static_cast<size_t>(b));
+            for (int a = 0; a < kPadAxisCount; ++a) {
+                const auto axis = static_cast<PadAxis>(a);
+                const float v = AxisValue(SDL_GameControllerGetAxis(pad, SdlAxisOf(axis)), axis);
+                float& folded = s.axes[static_cast<size_t>(a)];
+                if (std::fabs(v) > std::fabs(folded)) folded = v;
+            }
+        }
+        return s;
+    }
+};
+
+InputSystem::InputSystem(Engine& engine, Bindings bindings, bool liveDevices)
+    : m_engine(engine), m_live(liveDevices), m_layer(std::move(bindings)),
+      m_devices(std::make_unique<Devices>()), m_previous(s_current) {
+    s_current = this;
+    if (!m_live) return;
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
+        m_devices->started = true;
+    else
+        Log::Warning(std::string("input: no controllers: ") + SDL_GetError());
+}
+
+InputSystem::~InputSystem() {
+    if (s_current == this) s_current = m_previous;
+}
+
+InputSystem* InputSystem::Current() {
+    return s_current;
+}
+
+void InputSystem::QueueScript(const std::vector<InputEvent>& events) {
+    m_queued.insert(m_queued.end(), events.begin(), events.end());
+}
+
+void InputSystem::CheckScript(const InputScript& script, const std::string& file) {
+    for (const InputEvent& e : script.Events())
+        if ((e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) &&
+            !KeyFromName(e.name))
+            throw LoadError(file + ": frame " + std::to_string(e.frame) + ": unknown key '" +
+                            e.name + "'");
+}
+
+void InputSystem::SetWindowSize(int width, int height) {
+    m_devices->windowW = width;
+    m_devices->windowH = height;
+}
+
+int InputSystem::ControllerCount() const {
+    return static_cast<int>(m_devices->pads.size());
+}
+
+void InputSystem::RemoveListener(EventListener& listener) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), &listener),
+                      m_listeners.end());
+}
+
+void InputSystem::BeginFrame() {
+    m_keys.BeginFrame();
+    if (m_live && m_devices->started) PollEvents();
+    ApplyScript();
+    UpdateTouches();
+    m_layer.Update(m_keys, m_devices->ReadPads(), m_touchHeld);
+}
+
+void InputSystem::ApplyScript() {
+    for (const InputEvent& e : m_queued) {
+        switch (e.kind) {
+        case InputEvent::Kind::ButtonDown:
+            m_layer.ScriptButton(e.name, true);
+            break;
+        case InputEvent::Kind::ButtonUp:
+            m_layer.ScriptButton(e.name, false);
+            break;
+        case InputEvent::Kind::Axis:
+            m_layer.ScriptAxis(e.name, e.value);
+            break;
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            if (auto key = KeyFromName(e.name)) {
+                if (e.kind == InputEvent::Kind::KeyDown)
+                    m_keys.Press(*key);
+                else
+                    m_keys.Release(*key);
+            }
+            break;
+        case InputEvent::Kind::Focus:
+            if (!e.on) m_keys.ReleaseAll();
+            break;
+        }
+    }
+    m_queued.clear();
+}
+
+void InputSystem::UpdateTouches() {
+    m_touchHeld.clear();
+    for (const TouchButton& b : m_layer.GetBindings().touch)
+        for (const auto& [id, p] : m_devices->pointers)
+            if (p.x >= b.rect.XMin() && p.x < b.rect.XMax() && p.y >= b.rect.YMin() &&
+                p.y < b.rect.YMax())
+                m_touchHeld.insert(b.name);
+}
+
+void InputSystem::PollEvents() {
+    Devices& d = *m_devices;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        for (EventListener* l : m_listeners)
+            l->OnEvent(e);
+        switch (e.type) {
+        case SDL_QUIT:
+            m_engine.Quit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
+                if (e.type == SDL_KEYDOWN)
+                    m_keys.Press(*key);
+                else
+                    m_keys.Release(*key);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                m_keys.ReleaseAll();
+                d.pointers.clear();
+                m_engine.SetFocus(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                m_engine.SetFocus(true);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                d.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = d.pads.find(e.cdevice.which); it != d.pads.end()) {
+                SDL_GameControllerClose(it->second);
+                d.pads.erase(it);
+            }
+            if (d.pads.empty()) m_padInUse = false;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            m_padInUse = true;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) >
+                m_layer.GetBindings().deadZone)
+                m_padInUse = true;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            m_padInUse = false;
+            d.pointers[e.tfinger.fingerId] =
+                d.ToCanvas({e.tfinger.x * static_cast<float>(d.windowW),
+                            e.tfinger.y * static_cast<float>(d.windowH)});
+            break;
+        case SDL_FINGERUP:
+            d.pointers.erase(e.tfinger.fingerId);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as synthesised mouse events; the fingers already count.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                d.pointers.erase(kMousePointer);
+            } else {
+                m_padInUse = false;
+                d.pointers[kMousePointer] =
+                    d.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && d.pointers.count(kMousePointer))
+                d.pointers[kMousePointer] =
+                    d.ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void InputSystem::DrawTouchButtons(DrawContext& context) const {
+    if (!TouchButtonsVisible()) return;
+    for (const TouchButton& b : m_layer.GetBindings().touch) {
+        const bool held = m_touchHeld.count(b.name) > 0;
+        context.FillRect(b.rect, {1, 1, 1, held ? 0.5f : 0.2f});
+        context.OutlineRect(b.rect, {1, 1, 1, 0.6f});
+    }
+}
+
+} // namespace sl

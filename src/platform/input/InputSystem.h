@@ -1,0 +1,74 @@
+#pragma once
+// Frame step 1: polls the window's events (when live devices are on), keeps the engine's
+// keyboard state, the controllers (hot-plugged) and the fingers and mouse on the on-screen
+// buttons, applies scripted input, and computes the input layer. Headless runs keep live
+// devices off, so only the script drives them and runs repeat exactly.
+
+#include "platform/app/EngineModule.h"
+#include "platform/input/InputLayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/KeyboardState.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class DrawContext;
+class Engine;
+class EventListener;
+
+class InputSystem : public EngineModule {
+public:
+    InputSystem(Engine& engine, Bindings bindings, bool liveDevices);
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// The input system of the running game, or nullptr.
+    static InputSystem* Current();
+
+    /// Scripted events for the coming frame (applied after the devices).
+    void QueueScript(const std::vector<InputEvent>& events);
+    /// Throws LoadError naming `file` for a key the engine does not know.
+    static void CheckScript(const InputScript& script, const std::string& file);
+
+    void BeginFrame() override;
+
+    const InputLayer& Layer() const { return m_layer; }
+    const KeyboardState& Keys() const { return m_keys; }
+    bool LiveDevices() const { return m_live; }
+
+    /// The window's size in pixels, for mapping pointers through the letterbox.
+    void SetWindowSize(int width, int height);
+    /// Pointers held on on-screen buttons, by button name.
+    const std::set<std::string, std::less<>>& TouchHeld() const { return m_touchHeld; }
+    /// The on-screen buttons show unless a controller is in use.
+    bool TouchButtonsVisible() const { return !m_padInUse && !m_layer.GetBindings().touch.empty(); }
+    int ControllerCount() const;
+    void DrawTouchButtons(DrawContext& context) const;
+
+    void AddListener(EventListener& listener) { m_listeners.push_back(&listener); }
+    void RemoveListener(EventListener& listener);
+
+private:
+    struct Devices; // the SDL side
+    void PollEvents();
+    void ApplyScript();
+    void UpdateTouches();
+
+    Engine& m_engine;
+    bool m_live;
+    InputLayer m_layer;
+    KeyboardState m_keys;
+    std::unique_ptr<Devices> m_devices;
+    std::vector<InputEvent> m_queued;
+    std::set<std::string, std::less<>> m_touchHeld;
+    std::vector<EventListener*> m_listeners;
+    bool m_padInUse = false;
+    InputSystem* m_previous = nullptr;
+};
+
+} // namespace sl

@@ -1,0 +1,20 @@
+#pragma once
+// The engine's own keyboard state, apart from the input layer: held keys, keys that went down
+// this frame, and the keyboard's "Horizontal" axis (Left/A -1, Right/D +1).
+
+#include "platform/input/Key.h"
+
+#include <string_view>
+
+namespace sl {
+
+class Keyboard {
+public:
+    static bool IsDown(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    /// "Horizontal"; any other name reads 0.
+    static float GetAxis(std::string_view name);
+};
+
+} // namespace sl

@@ -1,0 +1,149 @@
+// The input layer's buttons and axes from keys, controller state, touch buttons and script.
+
+#include "platform/input/InputLayer.h"
+#include "platform/data/JsonDocument.h"
+#include "platform/input/Bindings.h"
+
+#include <gtest/gtest.h>
+
+namespace sl {
+namespace {
+
+using Touches = std::set<std::string, std::less<>>;
+
+class InputLayerTest : public testing::Test {
+protected:
+    InputLayer layer{Bindings::Parse(R"({
+        "deadZone": 0.2,
+        "buttons": {"Jump": {"keys": ["Space", "W"], "pad": ["A"], "touch": "JumpPad"}},
+        "axes": {"Horizontal": {"negative": {"keys": ["A"], "pad": ["DPadLeft"]},
+                                "positive": {"keys": ["D"], "touch": ["Right"]},
+                                "padAxis": "LeftX"}},
+        "touch": [{"name": "JumpPad", "rect": [0, 0, 10, 10]}]})",
+                                     "project.json")};
+    KeyboardState keys;
+    PadState pad;
+    Touches touches;
+
+    void Frame() {
+        layer.Update(keys, pad, touches);
+        keys.BeginFrame();
+    }
+};
+
+TEST_F(InputLayerTest, ButtonIsHeldByAnySourceAndGoesDownOnce) {
+    Frame();
+    EXPECT_FALSE(layer.GetButton("Jump"));
+    keys.Press(Key::Space);
+    Frame();
+    EXPECT_TRUE(layer.GetButton("Jump"));
+    EXPECT_TRUE(layer.GetButtonDown("Jump"));
+    pad.buttons.set(static_cast<size_t>(PadButton::A)); // a second source while held
+    Frame();
+    EXPECT_TRUE(layer.GetButton("Jump"));
+    EXPECT_FALSE(layer.GetButtonDown("Jump"));
+    keys.Release(Key::Space);
+    pad.buttons.reset();
+    Frame();
+    EXPECT_FALSE(layer.GetButton("Jump"));
+    EXPECT_TRUE(layer.GetButtonUp("Jump"));
+    touches.insert("JumpPad");
+    Frame();
+    EXPECT_TRUE(layer.GetButtonDown("Jump"));
+    EXPECT_FALSE(layer.GetButton("Unknown"));
+    EXPECT_EQ(layer.GetAxis("Unknown"), 0);
+}
+
+TEST_F(InputLayerTest, AxisFromKeysPadAndStickWithDeadZone) {
+    struct Case {
+        const char* what;
+        bool left, right;
+        float stick;
+        float expected;
+    } cases[] = {
+        {"nothing", false, false, 0, 0},
+        {"left key", true, false, 0, -1},
+        {"both keys cancel", true, true, 0, 0},
+        {"stick inside the dead zone", false, false, 0.15f, 0},
+        {"stick past the dead zone is rescaled", false, false, 0.6f, 0.5f},
+        {"stick full left", false, false, -1, -1},
+        {"the stronger source wins", false, true, -0.6f, 1},
+    };
+    for (const Case& c : cases) {
+        keys = {};
+        if (c.left) keys.Press(Key::A);
+        if (c.right) keys.Press(Key::D);
+        pad.axes[static_cast<size_t>(PadAxis::LeftX)] = c.stick;
+        Frame();
+        EXPECT_NEAR(layer.GetAxis("Horizontal"), c.expected, 1e-5) << c.what;
+    }
+    keys = {};
+    pad = {};
+    touches = {"Right"};
+    Frame();
+    EXPECT_EQ(layer.GetAxis("Horizontal"), 1);
+}
+
+TEST_F(InputLayerTest, ScriptedValuesStandUntilChanged) {
+    layer.ScriptButton("Jump", true);
+    layer.ScriptAxis("Horizontal", -0.5f);
+    layer.ScriptButton("Extra", true); // a name without a binding still answers
+    Frame();
+    EXPECT_TRUE(layer.GetButtonDown("Jump"));
+    EXPECT_TRUE(layer.GetButton("Extra"));
+    EXPECT_EQ(layer.GetAxis("Horizontal"), -0.5f);
+    Frame();
+    EXPECT_TRUE(layer.GetButton("Jump"));
+    EXPECT_FALSE(layer.GetButtonDown("Jump"));
+    EXPECT_EQ(layer.GetAxis("Horizontal"), -0.5f);
+    layer.ScriptButton("Jump", false);
+    layer.ScriptAxis("Horizontal", 0); // back to the devices
+    keys.Press(Key::D);
+    Frame();
+    EXPECT_TRUE(layer.GetButtonUp("Jump"));
+    EXPECT_EQ(layer.GetAxis("Horizontal"), 1);
+}
+
+TEST(Bindings, DefaultsCoverTheGamesControls) {
+    const Bindings b = Bindings::Defaults();
+    for (const char* name :
+         {"Jump", "Crouch", "Contract", "ExpandUp", "ExpandDown", "ExpandLeft", "ExpandRight"})
+        EXPECT_EQ(b.buttons.count(name), 1u) << name;
+    EXPECT_EQ(b.axes.count("Horizontal"), 1u);
+    for (const auto& [name, sources] : b.buttons)
+        for (const std::string& t : sources.touch) {
+            bool drawn = false;
+            for (const TouchButton& button : b.touch)
+                drawn |= button.name == t;
+            EXPECT_TRUE(drawn) << name << " names touch button " << t;
+        }
+}
+
+TEST(Bindings, FaultsNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    } cases[] = {
+        {R"({"buttons": {"Jump": {"keys": ["Spacebar"]}}})", "bindings.buttons.Jump.keys"},
+        {R"({"buttons": {"Jump": {"pad": ["Z"]}}})", "unknown controller button 'Z'"},
+        {R"({"axes": {"Horizontal": {"padAxis": "Sideways"}}})", "padAxis"},
+        {R"({"touch": [{"name": "J", "rect": [1, 2, 3]}]})", "touch[0].rect"},
+        {R"({"deadZone": 1})", "deadZone"},
+        {R"({"buttons": {"Jump": {"mouse": true}}})", "unknown field"},
+        {R"({"keyboard": {}})", "keyboard"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Bindings::Parse(c.json, "project.json");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const LoadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("project.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        }
+    }
+}
+
+} // namespace
+} // namespace sl
