@@ -29,9 +29,9 @@ public:
     /// Applies pending scene changes at once (queries do this themselves).
     void Sync();
 
-    Hit2D OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask);
+    Hit2D OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask = LayerMask::kEverything);
     Hit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
-                  int layerMask);
+                  int layerMask = LayerMask::kEverything);
 
     /// While on, query boxes are kept for the next DrawDebug.
     void SetDebugQueries(bool on);

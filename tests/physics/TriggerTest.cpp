@@ -1,0 +1,147 @@
+// Trigger events: enter once when a collider starts touching a trigger area, stay once per
+// later step while it touches, on both objects, each told the other collider.
+
+#include "physics/PhysicsFixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace sl;
+using sl::test::kBlock;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+class TriggerLog : public Behaviour {
+    SL_COMPONENT(TriggerLog, Behaviour)
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEnter(Collider2D& other) override { Note("enter", other); }
+    void OnTriggerStay(Collider2D& other) override { Note("stay", other); }
+
+private:
+    void Note(const char* what, Collider2D& other) {
+        log->push_back(gameObject().Name() + " " + what + " " + other.gameObject().Name());
+    }
+};
+
+class Triggers : public sl::test::PhysicsTest {
+protected:
+    std::vector<std::string> log;
+    GameObject& area = Object("Area", {0, 0}, nullptr, 11);
+    BoxCollider2D& areaBox = Box(area, {kBlock, kBlock}, true);
+    Rigidbody2D& mover = Crate("Mover", {-3 * kBlock, 0}, 9);
+
+    Triggers() {
+        mover.SetGravityScale(0);
+        Listen(area);
+        Listen(mover.gameObject());
+    }
+    void Listen(GameObject& o) { o.AddComponent<TriggerLog>().log = &log; }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+    void PlaceMover(float x) {
+        mover.gameObject().transform().SetPosition({x, 0, 0});
+        mover.SetVelocity({0, 0});
+    }
+};
+
+} // namespace
+
+TEST_F(Triggers, EnterOnceThenStayEachStepOnBothSides) {
+    Steps(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    PlaceMover(10);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Area enter Mover", "Mover enter Area"));
+    Steps(3);
+    EXPECT_THAT(Take(), ElementsAre("Area stay Mover", "Mover stay Area", "Area stay Mover",
+                                    "Mover stay Area", "Area stay Mover", "Mover stay Area"));
+}
+
+TEST_F(Triggers, LeavingEndsStaysAndComingBackEntersAgain) {
+    PlaceMover(10);
+    Steps(2);
+    Take();
+    PlaceMover(3 * kBlock);
+    Steps(3);
+    EXPECT_THAT(Take(), IsEmpty());
+    PlaceMover(-10);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Area enter Mover", "Mover enter Area"));
+}
+
+TEST_F(Triggers, EachColliderOfABodyEntersOnItsOwn) {
+    GameObject& second = Object("Second", {-3 * kBlock, 1.5f * kBlock}, &mover.gameObject(), 9);
+    Box(second);
+    mover.SetVelocity({120, 0});
+    std::vector<std::string> enters;
+    for (int i = 0; i < 90; ++i) {
+        Steps(1);
+        for (const std::string& line : Take())
+            if (line.find("Area enter") == 0) enters.push_back(line);
+    }
+    EXPECT_THAT(enters, ElementsAre("Area enter Mover")) << "the upper box passes above the area";
+    second.transform().SetLocalPosition({0, 0, 0});
+    PlaceMover(3 * kBlock);
+    Steps(1);
+    PlaceMover(0);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Area enter Mover", "Mover enter Area", "Area enter Second"));
+}
+
+TEST_F(Triggers, DisabledOrDestroyedColliderEndsTheContactQuietly) {
+    PlaceMover(0);
+    Steps(2);
+    Take();
+    areaBox.SetEnabled(false);
+    Steps(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    areaBox.SetEnabled(true);
+    Steps(1);
+    EXPECT_THAT(Take(), UnorderedElementsAre("Area enter Mover", "Mover enter Area"));
+
+    scene.Destroy(mover.gameObject());
+    Steps(1);
+    EXPECT_THAT(Take(), IsEmpty());
+    scene.FlushDestroyed();
+    Steps(1);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Triggers, RebuildingTheShapeOrChangingTheBodyKeepsTheContact) {
+    PlaceMover(0);
+    Steps(2);
+    Take();
+    mover.SetBodyType(RigidbodyType2D::Kinematic);
+    Steps(1);
+    mover.SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(1);
+    // Carried: the mover's collider moves into another body without leaving the area.
+    Rigidbody2D& carrier = Crate("Carrier", {0, -2 * kBlock});
+    carrier.SetGravityScale(0);
+    scene.Destroy(mover);
+    mover.gameObject().transform().SetParent(&carrier.transform().gameObject().transform(), true);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Area stay Mover", "Mover stay Area", "Area stay Mover",
+                                    "Mover stay Area", "Area stay Mover", "Mover stay Area"));
+}
+
+TEST_F(Triggers, LayersThatDoNotCollideRaiseNoEvents) {
+    PhysicsSettings settings;
+    settings.SetLayersCollide(9, 11, false);
+    Scene other;
+    PhysicsWorld separate(other, settings);
+    GameObject& a = other.CreateObject("Area");
+    a.SetLayer(11);
+    auto& box = a.AddComponent<BoxCollider2D>();
+    box.SetSize({kBlock, kBlock});
+    box.SetIsTrigger(true);
+    a.AddComponent<TriggerLog>().log = &log;
+    GameObject& m = other.CreateObject("Mover");
+    m.SetLayer(9);
+    m.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
+    m.AddComponent<Rigidbody2D>().SetGravityScale(0);
+    separate.FixedStep(sl::test::kStep);
+    EXPECT_THAT(Take(), IsEmpty());
+}
