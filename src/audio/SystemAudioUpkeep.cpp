@@ -11,6 +11,8 @@
 namespace sl {
 
 Ref<AudioSource> SystemAudio::PlayMusic(Ref<AudioCue> cue, float fadeOutTime, float fadeInTime) {
+    // No music to stop and none to start: no reason to create the audio system.
+    if (!cue && !HasInstance()) return nullptr;
     StopMusic(fadeOutTime);
     SystemAudio* self = Instance();
     if (!self) return nullptr;
