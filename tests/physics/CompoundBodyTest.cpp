@@ -90,7 +90,7 @@ TEST_F(CompoundBody, ObjectReparentedOntoABlockJoinsTheBodyAndLeavesAgain) {
     again.SetConstraints(kFreezePositionX | kFreezeRotation);
     body.SetVelocity({240, 0});
     Steps(60);
-    EXPECT_EQ(world.BodyCount(), 3);
+    EXPECT_EQ(world.BodyCount(), 4) << "player, carryable, ground and the frozen axis's anchor";
     EXPECT_EQ(world.FixtureCount(), 3);
     EXPECT_EQ(carried.GetComponent<Collider2D>()->AttachedRigidbody(), &again);
     EXPECT_NEAR(carried.transform().Position().x, x, 1e-3f);

@@ -31,6 +31,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, uint32_t worldId)
 
 PhysicsWorld::Impl::~Impl() = default;
 
+b2Body* PhysicsWorld::Impl::Anchor() {
+    if (!anchor) {
+        b2BodyDef def;
+        anchor = world->CreateBody(&def);
+    }
+    return anchor;
+}
+
 physics::BodyRecord* PhysicsWorld::Impl::Body(const PhysicsHandle& h) {
     return h.world == id ? bodies.Get(h.slot, h.generation) : nullptr;
 }

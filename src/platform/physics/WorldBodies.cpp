@@ -127,12 +127,12 @@ void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
     const b2Vec2 at = rec.body->GetPosition();
     if (fx && fy) {
         b2RevoluteJointDef def;
-        def.Initialize(ground, rec.body, at);
+        def.Initialize(Anchor(), rec.body, at);
         rec.freeze = world->CreateJoint(&def);
     } else if (fx || fy) {
         // A point-on-line joint holds the other axis and leaves rotation to the flags.
         b2WheelJointDef def;
-        def.Initialize(ground, rec.body, at, fx ? b2Vec2(0, 1) : b2Vec2(1, 0));
+        def.Initialize(Anchor(), rec.body, at, fx ? b2Vec2(0, 1) : b2Vec2(1, 0));
         rec.freeze = world->CreateJoint(&def);
     }
 }

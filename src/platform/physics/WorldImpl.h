@@ -121,7 +121,11 @@ struct PhysicsWorld::Impl {
     const PhysicsSettings& settings;
     uint32_t id;
     std::unique_ptr<b2World> world;
-    b2Body* ground = nullptr; // static colliders and world-fixed joint ends
+    b2Body* ground = nullptr; // static colliders
+    /// The world-fixed end of joints, made on first use. It has no fixtures: a joint keeps the
+    /// bodies it joins from colliding, and static ground must stay solid for them.
+    b2Body* Anchor();
+    b2Body* anchor = nullptr;
     physics::SlotTable<physics::BodyRecord> bodies;
     physics::SlotTable<physics::ColliderRecord> colliders;
     physics::SlotTable<physics::JointRecord> joints;

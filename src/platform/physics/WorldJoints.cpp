@@ -35,7 +35,7 @@ void PhysicsWorld::Impl::DestroyJointsOn(uint32_t bodySlot) {
 
 static void BuildHinge(PhysicsWorld::Impl& w, JointRecord& rec, HingeJoint2D& hinge,
                        BodyRecord& own, BodyRecord* connected) {
-    b2Body* other = connected ? connected->body : w.ground;
+    b2Body* other = connected ? connected->body : w.Anchor();
     const Vec2 anchor = hinge.Anchor();
     if (hinge.AutoConfigureConnectedAnchor()) {
         const b2Vec2 at = own.body->GetWorldPoint(b2Vec2(anchor.x / kUnits, anchor.y / kUnits));
