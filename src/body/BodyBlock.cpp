@@ -1,0 +1,77 @@
+#include "body/BodyBlock.h"
+
+#include "platform/scene/Scene.h"
+
+namespace sl {
+
+void BodyBlock::Describe(TypeBuilder<BodyBlock>& b) {
+    b.Field("m_size", &BodyBlock::m_size)
+        .Field("m_cornerTopLeft", &BodyBlock::m_cornerTopLeft)
+        .Field("m_cornerTopRight", &BodyBlock::m_cornerTopRight)
+        .Field("m_cornerBottomLeft", &BodyBlock::m_cornerBottomLeft)
+        .Field("m_cornerBottomRight", &BodyBlock::m_cornerBottomRight)
+        .Field("m_defaultSprite", &BodyBlock::m_defaultSprite)
+        .Field("m_leafSprite", &BodyBlock::m_leafSprite);
+}
+
+void BodyBlock::Start() {
+    GetSpriteRenderer();
+}
+
+BodyBlock* BodyBlock::GetSibling(eBlockDirection direction) const {
+    if (!IsRealDirection(direction)) return nullptr;
+    return m_siblings[static_cast<size_t>(DirIndex(direction))].Get();
+}
+
+int BodyBlock::GetSiblingCount() const {
+    int count = 0;
+    for (const Ref<BodyBlock>& s : m_siblings)
+        if (s) ++count;
+    return count;
+}
+
+BodyBlock* BodyBlock::GetFirstSibling() const {
+    for (const Ref<BodyBlock>& s : m_siblings)
+        if (BodyBlock* b = s.Get()) return b;
+    return nullptr;
+}
+
+eBlockDirection BodyBlock::GetFirstSiblingDirection() const {
+    for (size_t i = 0; i < m_siblings.size(); ++i)
+        if (m_siblings[i]) return static_cast<eBlockDirection>(i);
+    return eBlockDirection::Left;
+}
+
+void BodyBlock::SetNextSibling(eBlockDirection dir, BodyBlock* block) {
+    m_siblings[static_cast<size_t>(DirIndex(dir))] = block;
+    m_next = dir;
+    // A carried object always sits on the top of an upward run: it climbs onto the new block.
+    if (dir == eBlockDirection::Up && IsCarrying() && block) {
+        Carryable& carried = *m_carrying;
+        block->StartCarrying(carried);
+        m_carrying.Reset();
+    }
+}
+
+void BodyBlock::SetPrevSibling(eBlockDirection dir, BodyBlock* block) {
+    m_siblings[static_cast<size_t>(DirIndex(dir))] = block;
+    m_prev = dir;
+}
+
+void BodyBlock::ClearSiblings() {
+    for (Ref<BodyBlock>& s : m_siblings)
+        s.Reset();
+    m_prev = eBlockDirection::None;
+    m_next = eBlockDirection::None;
+}
+
+void BodyBlock::ClearSlot(eBlockDirection dir) {
+    if (IsRealDirection(dir)) m_siblings[static_cast<size_t>(DirIndex(dir))].Reset();
+}
+
+void BodyBlock::Remove() {
+    HandOverOnRemove();
+    gameObject().GetScene().Destroy(gameObject());
+}
+
+} // namespace sl

@@ -1,0 +1,49 @@
+#pragma once
+// The heads-up display: a row of indicator pieces, one per block the body may still grow,
+// the full-screen fade, the death popup, and quitting when Escape is held past 1.5 seconds.
+
+#include "core/Singleton.h"
+
+#include <vector>
+
+namespace sl {
+
+class BodyBlockManager;
+
+class HUD : public Singleton<HUD> {
+    SL_COMPONENT(HUD, Behaviour)
+public:
+    /// Escape must be held longer than this (seconds) to quit.
+    static constexpr float ESC_QUIT_TIME = 1.5f;
+
+    static void Describe(TypeBuilder<HUD>& b);
+
+    void ShowDeathPopup();
+    /// Creates or destroys pieces until there is one per block beyond the root block.
+    void SetMaxBlocks(int blockCount);
+    /// Fills the first (maxBlocks - blocks) pieces.
+    void SetCurrentBlocks(int blocks, int maxBlocks);
+    const std::vector<Ref<GameObject>>& GetPieces() const { return m_blocks; }
+    float GetEscHeldTime() const { return m_escHeldTime; }
+
+    void Awake() override;
+    void Update() override;
+
+    // Level data.
+    Ref<GameObject> m_blockIndicator;
+    Ref<GameObject> m_blockPieceTemplate;
+    bool m_startFadeIn = false;
+    Ref<GameObject> m_deathPopup;
+    Ref<GameObject> m_holdEscToQuit;
+
+private:
+    void MirrorBody();
+    void UpdateEscape();
+
+    int m_displayingCurrentBlocks = 0;
+    float m_escHeldTime = 0;
+    std::vector<Ref<GameObject>> m_blocks;
+    Ref<BodyBlockManager> m_body;
+};
+
+} // namespace sl
