@@ -1,6 +1,8 @@
 #include "audio/AudioFixture.h"
 
+#include "audio/AudioTypes.h"
 #include "platform/app/Random.h"
+#include "platform/scene/PlatformTypes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +37,8 @@ float Rms(const std::vector<float>& stereo, size_t firstFrame, size_t frameCount
 }
 
 AudioFixture::AudioFixture() {
+    RegisterPlatformTypes();
+    RegisterAudioTypes();
     Random::Seed(1);
 }
 

@@ -10,11 +10,10 @@
 namespace sl {
 
 AudioSource::~AudioSource() {
-    AudioDevice* device = AudioDevice::Current();
-    if (!m_source || !device || device->Generation() != m_sourceDevice) return;
+    if (!IsLive()) return;
     alSourceStop(m_source);
     alDeleteSources(1, &m_source);
-    device->ForgetSource(m_source);
+    AudioDevice::Current()->ForgetSource(m_source);
 }
 
 unsigned AudioSource::Handle() const {
@@ -68,7 +67,10 @@ void AudioSource::SetClip(AudioClipRef clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
-    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    // The upkeep writes every sound's volume each frame; unchanged ones cost no device call.
+    if (clamped == m_volume && IsLive()) return;
+    m_volume = clamped;
     if (Handle()) ApplyGain();
 }
 
@@ -126,21 +128,22 @@ void AudioSource::StartNow() {
     alSourcePlay(s);
 }
 
+bool AudioSource::IsLive() const {
+    const AudioDevice* device = AudioDevice::Current();
+    return m_source && device && device->Generation() == m_sourceDevice;
+}
+
 void AudioSource::Stop() {
     m_waiting = false;
     m_delay = 0;
-    if (m_source && AudioDevice::Current() &&
-        AudioDevice::Current()->Generation() == m_sourceDevice)
-        alSourceStop(m_source);
+    if (IsLive()) alSourceStop(m_source);
 }
 
 bool AudioSource::IsPlaying() const {
     if (m_waiting) return true;
-    const unsigned s = m_source;
-    if (!s || !AudioDevice::Current() || AudioDevice::Current()->Generation() != m_sourceDevice)
-        return false;
+    if (!IsLive()) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 

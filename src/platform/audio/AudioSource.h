@@ -52,6 +52,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// The device source exists on the open device.
+    bool IsLive() const;
     unsigned Handle() const;
     void ApplyAll() const;
     void ApplyGain() const;
