@@ -1,0 +1,92 @@
+#pragma once
+// A running engine with real physics, the input layer driven by script, the audio system on a
+// loopback device, and a player body built as a level builds it: a "Player" object with a
+// rigid body, the manager beneath it, a root block, a block template, arms and cues.
+
+#include "audio/SystemAudio.h"
+#include "body/BodyBlockManager.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl::test {
+
+inline constexpr float kBlock = 32.0f;
+
+/// The trace written during a test, read back line by line.
+class TraceCapture {
+public:
+    TraceCapture();
+    ~TraceCapture();
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+    /// Every line so far.
+    const std::vector<std::string>& Lines();
+    /// Lines of `event` that contain `text`.
+    int Count(const std::string& event, const std::string& text = "");
+    /// The frames of those lines, in order.
+    std::vector<int> Frames(const std::string& event, const std::string& text = "");
+
+private:
+    void Reopen();
+    std::string m_path;
+    std::vector<std::string> m_lines;
+};
+
+class BodyScene : public testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    BodyScene();
+    ~BodyScene() override;
+
+    void Frames(int n);
+    void Down(const std::string& button);
+    void Up(const std::string& button);
+    /// The frame number of the next frame to run.
+    int NextFrame() const { return m_frame + 1; }
+
+    /// A sprite that tells itself apart by its name.
+    static Sprite NamedSprite(const std::string& name);
+    /// A static box of the Ground layer covering the cell at `cell` (in blocks from the root).
+    GameObject& GroundAt(Vec2 cell, Vec2 cells = {1, 1});
+    /// A loose carryable of `typeId` centred on `cell`, with a trigger and a sprite.
+    Carryable& LooseCarryable(Vec2 cell, const std::string& typeId = "Cake");
+    Vec2 CellCentre(Vec2 cell) const;
+    /// The blocks of the chain from the root along m_next.
+    std::vector<BodyBlock*> Chain() const;
+    int Plays(const std::string& cue) { return trace.Count("sound", "\"cue\":\"" + cue + "\""); }
+    int Notifications(const std::string& name) {
+        return trace.Count("notify", "\"name\":\"" + name + "\"");
+    }
+
+    TraceCapture trace;
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    PhysicsWorld world{scene};
+    InputSystem input{engine, Bindings::Defaults(), false};
+    std::unique_ptr<AudioModule> audioModule;
+    Scene templates{Scene::Kind::Inert};
+
+    GameObject* player = nullptr;
+    Rigidbody2D* playerBody = nullptr;
+    BodyBlockManager* body = nullptr;
+    BodyBlock* root = nullptr;
+    Vec3 origin{0, 96, 0};
+
+private:
+    BodyBlock& MakeBlock(Scene& in, const std::string& name, GameObject* parent);
+    AudioCue& MakeCue(const std::string& name);
+    Rigidbody2D& MakeArm(const std::string& name, bool hinge);
+    int m_frame = 0;
+};
+
+} // namespace sl::test
