@@ -16,6 +16,26 @@ T Number(const std::string& option, const std::string& text) {
     return v;
 }
 
+// "N:FILE.png": a frame counted from 1 and a PNG file.
+std::pair<uint64_t, std::string> Screenshot(const std::string& text) {
+    const size_t colon = text.find(':');
+    const std::string file = colon == std::string::npos ? "" : text.substr(colon + 1);
+    if (colon == std::string::npos || file.size() < 5 || file.substr(file.size() - 4) != ".png")
+        throw std::invalid_argument("--screenshot expects FRAME:FILE.png, got '" + text + "'");
+    const auto frame = Number<uint64_t>("--screenshot", text.substr(0, colon));
+    if (frame == 0) throw std::invalid_argument("--screenshot frames count from 1");
+    return {frame, file};
+}
+
+// "WIDTHxHEIGHT", each at least 1.
+void WindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) throw std::invalid_argument("--window expects WIDTHxHEIGHT");
+    width = Number<int>("--window", text.substr(0, x));
+    height = Number<int>("--window", text.substr(x + 1));
+    if (width < 1 || height < 1) throw std::invalid_argument("--window expects a positive size");
+}
+
 } // namespace
 
 const char* CommandLine::Usage() {
@@ -27,6 +47,9 @@ const char* CommandLine::Usage() {
            "  --dt SECONDS        frame time of a headless run (default 1/60)\n"
            "  --seed N            random seed (default 0)\n"
            "  --input FILE        scripted input\n"
+           "  --record FILE       write live play as scripted input\n"
+           "  --screenshot N:FILE draw frame N to a PNG file (repeatable; works headless)\n"
+           "  --window WxH        the window's size at start (default 1280x720)\n"
            "  --trace FILE        JSON lines of what happened; - for stdout\n"
            "  --project DIR       the folder holding project.json\n"
            "  --audio-device NAME the sound device to play on (default: the system's)\n"
@@ -64,6 +87,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.trace = value();
         else if (a == "--input")
             cl.input = value();
+        else if (a == "--record")
+            cl.record = value();
+        else if (a == "--screenshot")
+            cl.screenshots.push_back(Screenshot(value()));
+        else if (a == "--window")
+            WindowSize(value(), cl.windowWidth, cl.windowHeight);
         else if (a == "--project")
             cl.project = value();
         else if (a == "--audio-device")

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sl {
@@ -17,7 +18,12 @@ struct CommandLine {
     std::string sceneFile; // a scene file path
     std::string trace;     // a file, or "-" for stdout
     std::string input;     // a scripted-input file
-    std::string project;   // the folder holding project.json
+    std::string record;    // where to write live play as scripted input
+    /// Frames to draw to PNG files (--screenshot N:FILE.png, repeatable).
+    std::vector<std::pair<uint64_t, std::string>> screenshots;
+    /// The window's size at start (--window WIDTHxHEIGHT); 0 for the default.
+    int windowWidth = 0, windowHeight = 0;
+    std::string project; // the folder holding project.json
     /// The sound device to open; empty for the system's default.
     std::string audioDevice;
     bool debugBuild = false;

@@ -3,12 +3,14 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/MediaSession.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,10 +53,11 @@ void DisconnectTrace() {
     Trace::Close();
 }
 
-void ApplyInput(Engine& engine, const std::vector<InputEvent>& events) {
+void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Focus) engine.SetFocus(e.on);
     // Buttons, axes and keys reach the game through the input layer.
+    media.Queue(events);
 }
 
 // Headless runs and machines without a sound card render to the loopback device.
@@ -66,10 +69,10 @@ std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
     return device;
 }
 
-int RunLoop(Engine& engine, const CommandLine& cl, InputScript& script) {
+int RunLoop(Engine& engine, MediaSession& media, const CommandLine& cl, InputScript& script) {
     for (uint64_t frame = 1; !cl.frames || frame <= *cl.frames; ++frame) {
-        ApplyInput(engine, script.TakeFrame(frame));
-        engine.RunFrame(cl.frameTime);
+        ApplyInput(engine, media, script.TakeFrame(frame));
+        engine.RunFrame(media.FrameSeconds(cl.frameTime));
         if (engine.QuitRequested()) break;
     }
     return 0;
@@ -78,8 +81,6 @@ int RunLoop(Engine& engine, const CommandLine& cl, InputScript& script) {
 int Run(const CommandLine& cl) {
     Log::SetDebugBuild(cl.debugBuild);
     Random::Seed(cl.seed);
-    if (!cl.headless)
-        return Fail("the game window is not available in this build; run with --headless");
 
     std::shared_ptr<const Project> project;
     try {
@@ -90,6 +91,7 @@ int Run(const CommandLine& cl) {
     InputScript script;
     try {
         if (!cl.input.empty()) script = InputScript::Load(cl.input);
+        InputSystem::CheckScript(script, cl.input);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
@@ -101,9 +103,17 @@ int Run(const CommandLine& cl) {
     ConnectTrace();
     if (project) AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
     AudioModule audio(engine, OpenAudio(cl));
+    MediaOptions mediaOptions{cl.headless, cl.record, {}, cl.windowWidth, cl.windowHeight};
+    for (const auto& [frame, file] : cl.screenshots)
+        mediaOptions.screenshots.push_back({frame, file});
+    std::string error;
+    auto media = MediaSession::Start(engine, project.get(), mediaOptions, &error);
+    if (!media) {
+        DisconnectTrace();
+        return Fail(error);
+    }
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
-    std::string error;
     bool loaded = false;
     if (!cl.sceneFile.empty())
         loaded = engine.LoadSceneFile(cl.sceneFile, &error);
@@ -113,8 +123,9 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
-    const int code = RunLoop(engine, cl, script);
+    const int code = RunLoop(engine, *media, cl, script);
     DisconnectTrace();
+    if (!media->Finish(&error)) return Fail(error);
     return code;
 }
 

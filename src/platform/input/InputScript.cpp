@@ -129,6 +129,7 @@ std::vector<InputEvent> InputScript::TakeFrame(uint64_t frame) {
 
 std::string InputScript::Format(const std::vector<InputEvent>& events) {
     std::ostringstream out;
+    out.precision(9); // an axis value reads back as the same float
     for (const InputEvent& e : events) {
         out << e.frame << ' ';
         switch (e.kind) {

@@ -1,0 +1,127 @@
+#include "platform/app/GameWindow.h"
+
+#include "platform/input/EventListener.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/CanvasNative.h"
+#include "platform/render/Letterbox.h"
+
+#include <SDL_image.h>
+
+namespace sl {
+
+struct GameWindow::Native : EventListener {
+    SDL_Window* window = nullptr;
+    InputSystem* input = nullptr;
+    GameWindow* owner = nullptr;
+
+    void SyncSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        input->SetWindowSize(w, h);
+    }
+    void OnEvent(const SDL_Event& e) override {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+        if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+        const SDL_Scancode code = e.key.keysym.scancode;
+        const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+        if (code == SDL_SCANCODE_F11 || altEnter) owner->ToggleFullscreen();
+    }
+};
+
+namespace {
+
+std::string NoDisplay(const char* what) {
+    return std::string("no display available (") + what + ": " + SDL_GetError() +
+           "); run with --headless";
+}
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int height,
+                                             std::string* error) {
+    auto fail = [error](std::string line) {
+        if (error) *error = std::move(line);
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NoDisplay("video"));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest filtering for the canvas copy
+    auto native = std::make_unique<Native>();
+    native->input = &input;
+    native->window =
+        SDL_CreateWindow("Stretchling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width > 0 ? width : Canvas::kWidth * 2,
+                         height > 0 ? height : Canvas::kHeight * 2, SDL_WINDOW_RESIZABLE);
+    if (!native->window) return fail(NoDisplay("window"));
+    SDL_StopTextInput();
+
+    auto canvasNative = std::make_unique<Canvas::Native>();
+    canvasNative->renderer = SDL_CreateRenderer(
+        native->window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!canvasNative->renderer) canvasNative->renderer = SDL_CreateRenderer(native->window, -1, 0);
+    if (canvasNative->renderer)
+        canvasNative->target =
+            SDL_CreateTexture(canvasNative->renderer, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_TARGET, Canvas::kWidth, Canvas::kHeight);
+    if (!canvasNative->target) {
+        SDL_DestroyWindow(native->window);
+        return fail(NoDisplay("renderer"));
+    }
+    SDL_SetRenderDrawBlendMode(canvasNative->renderer, SDL_BLENDMODE_BLEND);
+    std::unique_ptr<GameWindow> window(new GameWindow(std::move(native)));
+    window->m_canvas =
+        std::make_unique<Canvas>(std::move(canvasNative), Canvas::kWidth, Canvas::kHeight);
+    window->m_native->owner = window.get();
+    window->m_native->SyncSize();
+    input.AddListener(*window->m_native);
+    return window;
+}
+
+GameWindow::GameWindow(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
+
+GameWindow::~GameWindow() {
+    m_native->input->RemoveListener(*m_native);
+    m_canvas.reset(); // the renderer goes before its window
+    SDL_DestroyWindow(m_native->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::Present(Canvas& canvas, const std::string* screenshot, std::string* error) {
+    SDL_Renderer* renderer = canvas.GetNative().renderer;
+    SDL_SetRenderTarget(renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const Rect r = Letterbox::Fit(w, h, canvas.Width(), canvas.Height()).target;
+    const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                       static_cast<int>(r.height)};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, canvas.GetNative().target, nullptr, &dst);
+    bool ok = true;
+    if (screenshot) {
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ok = shot &&
+             SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                  shot->pitch) == 0 &&
+             IMG_SavePNG(shot, screenshot->c_str()) == 0;
+        if (!ok && error) *error = "cannot write screenshot " + *screenshot + ": " + SDL_GetError();
+        SDL_FreeSurface(shot);
+    }
+    SDL_RenderPresent(renderer);
+    return ok;
+}
+
+double GameWindow::FrameSeconds() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = m_last == std::chrono::steady_clock::time_point{};
+    const double seconds = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - m_last).count();
+    m_last = now;
+    return seconds;
+}
+
+void GameWindow::ToggleFullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_native->window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_native->SyncSize();
+}
+
+} // namespace sl

@@ -1,0 +1,110 @@
+#include "platform/app/MediaSession.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/GameWindow.h"
+#include "platform/data/Project.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/SpriteLibrary.h"
+
+#include <fstream>
+
+namespace sl {
+
+struct MediaSession::Parts {
+    Engine* engine = nullptr;
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<InputRecorder> recorder;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Canvas> headlessCanvas;
+    std::unique_ptr<RenderModule> render;
+    DebugOverlay debug;
+    std::string recordPath;
+
+    ~Parts() {
+        if (render) engine->RemoveModule(*render);
+        if (recorder) engine->RemoveModule(*recorder);
+        if (input) engine->RemoveModule(*input);
+        render.reset();
+        window.reset();
+    }
+};
+
+std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project* project,
+                                                  const MediaOptions& options, std::string* error) {
+    auto parts = std::make_unique<Parts>();
+    parts->engine = &engine;
+    Bindings bindings = Bindings::Defaults();
+    try {
+        if (project && !project->bindingsJson.empty())
+            bindings = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+    } catch (const LoadError& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+    if (project) {
+        SpriteLibrary::SetRoot(project->Dir() + "/assets");
+        SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
+    }
+    parts->input = std::make_unique<InputSystem>(engine, std::move(bindings), !options.headless);
+    engine.AddModule(*parts->input);
+    if (!options.record.empty()) {
+        parts->recordPath = options.record;
+        parts->recorder = std::make_unique<InputRecorder>(engine, *parts->input);
+        engine.AddModule(*parts->recorder);
+    }
+
+    Canvas* canvas = nullptr;
+    if (!options.headless) {
+        parts->window =
+            GameWindow::Open(*parts->input, options.windowWidth, options.windowHeight, error);
+        if (!parts->window) return nullptr;
+        canvas = &parts->window->GetCanvas();
+    } else if (!options.screenshots.empty()) {
+        parts->headlessCanvas = Canvas::CreateSoftware(Canvas::kWidth, Canvas::kHeight, error);
+        if (!parts->headlessCanvas) return nullptr;
+        canvas = parts->headlessCanvas.get();
+    }
+    if (canvas) {
+        parts->render = std::make_unique<RenderModule>(engine, *canvas, parts->window.get());
+        for (const ScreenshotRequest& s : options.screenshots)
+            parts->render->AddScreenshot(s.frame, s.path);
+        const InputSystem* input = parts->input.get();
+        parts->render->Drawer().AddOverlay([input](DrawContext& c) { input->DrawTouchButtons(c); });
+        DebugOverlay* debug = &parts->debug;
+        parts->render->Drawer().AddOverlay([debug](DrawContext& c) { debug->Draw(c); });
+        engine.AddModule(*parts->render);
+    }
+    return std::unique_ptr<MediaSession>(new MediaSession(std::move(parts)));
+}
+
+MediaSession::MediaSession(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
+MediaSession::~MediaSession() = default;
+
+void MediaSession::Queue(const std::vector<InputEvent>& events) {
+    m_parts->input->QueueScript(events);
+}
+
+double MediaSession::FrameSeconds(double headlessStep) {
+    return m_parts->window ? m_parts->window->FrameSeconds() : headlessStep;
+}
+
+bool MediaSession::Finish(std::string* error) {
+    if (m_parts->render && m_parts->render->FailedScreenshots() > 0) {
+        if (error) *error = "a screenshot could not be written (see the log)";
+        return false;
+    }
+    if (!m_parts->recorder) return true;
+    std::ofstream out(m_parts->recordPath);
+    out << m_parts->recorder->Text();
+    if (!out) {
+        if (error) *error = "cannot write the recording " + m_parts->recordPath;
+        return false;
+    }
+    return true;
+}
+
+} // namespace sl

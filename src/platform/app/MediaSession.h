@@ -1,0 +1,54 @@
+#pragma once
+// What a run sees and hears the player through, besides audio: the input system (with the
+// project's bindings, live devices only in a window), the window or the headless canvas, the
+// drawing with its overlays, screenshots and the recording of live play.
+
+#include "platform/input/InputScript.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Engine;
+class Project;
+
+struct ScreenshotRequest {
+    uint64_t frame = 0;
+    std::string path;
+};
+
+struct MediaOptions {
+    bool headless = true;
+    std::string record; // a file for the recording of live play, or empty
+    std::vector<ScreenshotRequest> screenshots;
+    int windowWidth = 0, windowHeight = 0; // 0: the default size
+};
+
+class MediaSession {
+public:
+    /// Starts everything and adds the engine modules; null with a one-line `error` (a bad
+    /// binding, no display).
+    static std::unique_ptr<MediaSession> Start(Engine& engine, const Project* project,
+                                               const MediaOptions& options, std::string* error);
+    ~MediaSession();
+    MediaSession(const MediaSession&) = delete;
+    MediaSession& operator=(const MediaSession&) = delete;
+
+    /// Scripted input for the coming frame.
+    void Queue(const std::vector<InputEvent>& events);
+    /// How long the coming frame lasts: the fixed step headless, real time in a window.
+    double FrameSeconds(double headlessStep);
+    /// Writes the recording; false with a one-line `error`.
+    bool Finish(std::string* error);
+
+    struct Parts;
+
+private:
+    explicit MediaSession(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace sl

@@ -1,0 +1,45 @@
+#include "platform/input/InputRecorder.h"
+
+#include "platform/app/Engine.h"
+#include "platform/input/InputSystem.h"
+
+namespace sl {
+
+InputRecorder::InputRecorder(Engine& engine, const InputSystem& input)
+    : m_engine(engine), m_input(input) {}
+
+void InputRecorder::BeginFrame() {
+    const uint64_t frame = m_engine.GetClock().FrameCount();
+    auto add = [&](InputEvent::Kind kind, std::string name, float value = 0) {
+        InputEvent e;
+        e.frame = frame;
+        e.kind = kind;
+        e.name = std::move(name);
+        e.value = value;
+        m_events.push_back(std::move(e));
+    };
+    if (m_engine.HasFocus() != m_focus) {
+        m_focus = m_engine.HasFocus();
+        add(InputEvent::Kind::Focus, "");
+        m_events.back().on = m_focus;
+    }
+    const KeyboardState& keys = m_input.Keys();
+    for (int k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (keys.WentDown(key)) add(InputEvent::Kind::KeyDown, std::string(KeyName(key)));
+        if (keys.WentUp(key)) add(InputEvent::Kind::KeyUp, std::string(KeyName(key)));
+    }
+    const InputLayer& layer = m_input.Layer();
+    for (const std::string& name : layer.ButtonNames()) {
+        if (layer.GetButtonDown(name)) add(InputEvent::Kind::ButtonDown, name);
+        if (layer.GetButtonUp(name)) add(InputEvent::Kind::ButtonUp, name);
+    }
+    for (const std::string& name : layer.AxisNames()) {
+        const float value = layer.GetAxis(name);
+        float& last = m_axes[name];
+        if (value != last) add(InputEvent::Kind::Axis, name, value);
+        last = value;
+    }
+}
+
+} // namespace sl

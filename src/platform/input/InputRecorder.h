@@ -1,0 +1,35 @@
+#pragma once
+// Writes live play as scripted input: every frame, the input layer's buttons that went down or
+// up, its axes that changed, the engine keys that went down or up, and focus changes. Added after
+// the input system, so it sees the frame's finished state; replaying the result gives the same run.
+
+#include "platform/app/EngineModule.h"
+#include "platform/input/InputScript.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Engine;
+class InputSystem;
+
+class InputRecorder : public EngineModule {
+public:
+    InputRecorder(Engine& engine, const InputSystem& input);
+
+    void BeginFrame() override;
+    const std::vector<InputEvent>& Events() const { return m_events; }
+    /// The recording as script text.
+    std::string Text() const { return InputScript::Format(m_events); }
+
+private:
+    Engine& m_engine;
+    const InputSystem& m_input;
+    std::map<std::string, float, std::less<>> m_axes;
+    std::vector<InputEvent> m_events;
+    bool m_focus = true;
+};
+
+} // namespace sl

@@ -1,0 +1,38 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/render/Canvas.h"
+
+namespace sl {
+
+RenderModule::RenderModule(Engine& engine, Canvas& canvas, Presenter* presenter)
+    : m_engine(engine), m_canvas(canvas), m_presenter(presenter) {}
+
+void RenderModule::AddScreenshot(uint64_t frame, std::string path) {
+    m_screenshots.emplace(frame, std::move(path));
+}
+
+void RenderModule::Draw() {
+    const uint64_t frame = m_engine.GetClock().FrameCount();
+    const auto [first, last] = m_screenshots.equal_range(frame);
+    if (!m_presenter && first == last) return;
+    m_drawer.Draw(m_engine.GetScene(), m_canvas);
+    std::string error;
+    if (m_presenter) {
+        if (first == last) m_presenter->Present(m_canvas, nullptr, &error);
+        for (auto it = first; it != last; ++it)
+            if (!m_presenter->Present(m_canvas, &it->second, &error)) {
+                ++m_failed;
+                Log::Error(error);
+            }
+        return;
+    }
+    for (auto it = first; it != last; ++it)
+        if (!m_canvas.SavePng(it->second, &error)) {
+            ++m_failed;
+            Log::Error(error);
+        }
+}
+
+} // namespace sl
