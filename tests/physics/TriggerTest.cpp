@@ -110,6 +110,9 @@ TEST_F(Triggers, DisabledOrDestroyedColliderEndsTheContactQuietly) {
 }
 
 TEST_F(Triggers, RebuildingTheShapeOrChangingTheBodyKeepsTheContact) {
+    // The area rides on a body of its own (a loose carryable's trigger), so a kinematic mover
+    // still meets it.
+    area.AddComponent<Rigidbody2D>().SetGravityScale(0);
     PlaceMover(0);
     Steps(2);
     Take();
@@ -125,6 +128,13 @@ TEST_F(Triggers, RebuildingTheShapeOrChangingTheBodyKeepsTheContact) {
     Steps(1);
     EXPECT_THAT(Take(), ElementsAre("Area stay Mover", "Mover stay Area", "Area stay Mover",
                                     "Mover stay Area", "Area stay Mover", "Mover stay Area"));
+}
+
+TEST_F(Triggers, KinematicBodyDoesNotMeetAStaticArea) {
+    mover.SetBodyType(RigidbodyType2D::Kinematic);
+    PlaceMover(0);
+    Steps(2);
+    EXPECT_THAT(Take(), IsEmpty());
 }
 
 TEST_F(Triggers, LayersThatDoNotCollideRaiseNoEvents) {

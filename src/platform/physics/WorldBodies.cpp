@@ -156,6 +156,10 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec, const Rigidbody2D& rb) {
 
 void PhysicsWorld::Impl::SetBodyType(BodyRecord& rec, const Rigidbody2D& rb) {
     rec.body->SetType(ToB2(rb.BodyType()));
+    // Box2D drops the body's contacts and would find them again only after the next step,
+    // untouched: a false exit and re-enter. Moving the body in place has them found and
+    // updated within the next step.
+    rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());
     RebuildFreeze(rec, rb);
     ApplyMass(rec, rb);
 }

@@ -45,16 +45,27 @@ bool UsableBox(const ConvexPoly& p) {
 
 } // namespace
 
-static Placement Place(PhysicsWorld::Impl& w, const Collider2D& c) {
-    Affine2 m;
-    for (const GameObject* o = &c.gameObject(); o; o = o->Parent()) {
-        if (const int slot = w.BodyOf(*o); slot >= 0) {
-            const Vec2 s = w.bodies[static_cast<uint32_t>(slot)].seen.scale;
-            return {slot, Affine2{s.x, 0, 0, s.y, 0, 0} * m};
-        }
-        m = LocalMatrix(o->transform()) * m;
+// Where an object's space sits in its owner body's frame. Each object's answer is kept for the
+// rest of the sync, so the blocks of a long chain cost one step each, not one per ancestor.
+static Placement Place(PhysicsWorld::Impl& w, const GameObject& o) {
+    const ObjectId id = o.Id();
+    if (id.index < w.placeCache.size()) {
+        const PlaceEntry& e = w.placeCache[id.index];
+        if (e.stamp == w.syncStamp && e.object == id) return {e.body, e.relative};
     }
-    return {-1, m}; // static: shaped in world space on the ground body
+    Placement out;
+    if (const int slot = w.BodyOf(o); slot >= 0) {
+        const Vec2 s = w.bodies[static_cast<uint32_t>(slot)].seen.scale;
+        out = {slot, Affine2{s.x, 0, 0, s.y, 0, 0}};
+    } else if (const GameObject* parent = o.Parent()) {
+        const Placement above = Place(w, *parent);
+        out = {above.body, above.relative * LocalMatrix(o.transform())};
+    } else {
+        out = {-1, LocalMatrix(o.transform())}; // static: shaped in world space on the ground body
+    }
+    if (w.placeCache.size() <= id.index) w.placeCache.resize(id.index + 1u);
+    w.placeCache[id.index] = {w.syncStamp, id, out.body, out.relative};
+    return out;
 }
 
 static b2FixtureDef FixtureDefFor(const PhysicsSettings& settings, const Collider2D& c, int layer) {
@@ -130,6 +141,7 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
+    ++syncStamp;
     for (Component* comp : scene.Registry(Collider2D::StaticType())) {
         auto& c = static_cast<Collider2D&>(*comp);
         if (!c.Handle().IsEmpty() && c.Handle().world != id) continue;
@@ -148,7 +160,7 @@ void PhysicsWorld::Impl::SyncColliders() {
             c.Handle() = HandleOf(slot, colliders.Generation(slot));
             rec = &colliders[slot];
         }
-        const Placement place = Place(*this, c);
+        const Placement place = Place(*this, c.gameObject());
         const int layer = c.gameObject().Layer();
         if (rec->built && rec->body == place.body && rec->relative == place.relative &&
             rec->shapeVersion == c.ShapeVersion() && rec->layer == layer)

@@ -54,6 +54,14 @@ struct ColliderRecord {
     std::vector<b2Fixture*> fixtures;
 };
 
+/// An object's placement in its owner body's frame, valid for one sync.
+struct PlaceEntry {
+    uint64_t stamp = 0;
+    ObjectId object;
+    int body = -1;
+    Affine2 relative;
+};
+
 struct JointRecord {
     Ref<HingeJoint2D> component;
     b2Joint* joint = nullptr;
@@ -104,8 +112,12 @@ private:
 };
 
 struct TriggerPair {
-    uint64_t first = 0, second = 0; // serials, first < second
-    auto operator<=>(const TriggerPair&) const = default;
+    uint64_t first = 0, second = 0; // serials, first < second: the pair's identity
+    uint32_t firstSlot = 0, secondSlot = 0;
+    bool operator==(const TriggerPair& o) const { return first == o.first && second == o.second; }
+    bool operator<(const TriggerPair& o) const {
+        return first != o.first ? first < o.first : second < o.second;
+    }
 };
 
 } // namespace sl::physics
@@ -129,11 +141,13 @@ struct PhysicsWorld::Impl {
     physics::SlotTable<physics::BodyRecord> bodies;
     physics::SlotTable<physics::ColliderRecord> colliders;
     physics::SlotTable<physics::JointRecord> joints;
-    std::vector<uint32_t> bodyOfObject; // by object index: body slot + 1
-    std::vector<uint32_t> writeOrder;   // body slots, parents before children
+    std::vector<uint32_t> bodyOfObject;          // by object index: body slot + 1
+    std::vector<physics::PlaceEntry> placeCache; // by object index
+    uint64_t syncStamp = 0;
+    std::vector<uint32_t> writeOrder; // body slots, parents before children
     bool writeOrderDirty = false;
     uint64_t nextSerial = 1;
-    std::vector<physics::TriggerPair> touching;
+    std::vector<physics::TriggerPair> touching, touchingNext;
     bool debugQueries = false;
     std::vector<physics::ConvexPoly> debugShapes;
 

@@ -1,8 +1,9 @@
-// Trigger events. After each step the world finds every collider that touches a trigger
-// area and compares with the previous step: a new pair is an enter, a lasting one a stay.
-// Pairs are keyed by collider, not by fixture, so rebuilding a shape (reparenting, a body
-// added or its type changed) does not end a contact; a disabled or destroyed collider leaves
-// its pairs silently.
+// Trigger events. After each step the world takes Box2D's touching contacts that involve a
+// trigger (a sensor) and compares them with the previous step's: a new pair is an enter, a
+// lasting one a stay. As in Box2D, a pair needs a dynamic body on one side, and its state is
+// that of the step's start (it lags the step's motion by one step). Pairs are keyed by
+// collider, not by fixture, so rebuilding a shape (reparenting, a body added above) does not
+// end a contact; a disabled or destroyed collider leaves its pairs silently.
 
 #include "platform/physics/WorldImpl.h"
 #include "platform/scene/Scene.h"
@@ -15,25 +16,6 @@ namespace sl {
 using namespace physics;
 
 namespace {
-
-struct Candidates final : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
-        return true;
-    }
-};
-
-bool Touching(const b2Fixture& a, const b2Fixture& b) {
-    const b2Transform& xa = a.GetBody()->GetTransform();
-    const b2Transform& xb = b.GetBody()->GetTransform();
-    for (int32 ia = 0; ia < a.GetShape()->GetChildCount(); ++ia)
-        for (int32 ib = 0; ib < b.GetShape()->GetChildCount(); ++ib)
-            if (b2TestOverlap(a.GetAABB(ia), b.GetAABB(ib)) &&
-                b2TestOverlap(a.GetShape(), ia, b.GetShape(), ib, xa, xb))
-                return true;
-    return false;
-}
 
 struct TriggerEvent {
     Ref<Collider2D> a, b;
@@ -61,52 +43,28 @@ void Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
 
 } // namespace
 
-static void FindPairs(PhysicsWorld::Impl& w, uint32_t slot, std::vector<TriggerPair>& out) {
-    const ColliderRecord& rec = w.colliders[slot];
-    Candidates query;
-    for (const b2Fixture* f : rec.fixtures)
-        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-            w.world->QueryAABB(&query, f->GetAABB(child));
-    std::sort(query.found.begin(), query.found.end());
-    query.found.erase(std::unique(query.found.begin(), query.found.end()), query.found.end());
-    for (b2Fixture* g : query.found) {
-        const uintptr_t tag = g->GetUserData().pointer;
-        if (tag == 0 || tag - 1 == slot) continue;
-        const ColliderRecord& other = w.colliders[static_cast<uint32_t>(tag - 1)];
-        if (other.trigger && other.serial < rec.serial) continue; // found from its side
-        const b2Body* a = rec.fixtures.front()->GetBody();
-        if (g->GetBody() == a) continue;
-        if (a->GetType() == b2_staticBody && g->GetBody()->GetType() == b2_staticBody) continue;
-        if (!w.settings.LayersCollide(rec.layer, other.layer)) continue;
-        const bool touching = std::any_of(rec.fixtures.begin(), rec.fixtures.end(),
-                                          [g](const b2Fixture* f) { return Touching(*f, *g); });
-        if (!touching) continue;
-        out.push_back({std::min(rec.serial, other.serial), std::max(rec.serial, other.serial)});
-    }
-}
-
 void PhysicsWorld::Impl::UpdateTriggers() {
-    std::vector<TriggerPair> now;
-    std::vector<std::pair<uint64_t, uint32_t>> slotOf; // serial -> slot, for the events
-    for (uint32_t i = 0; i < colliders.Size(); ++i) {
-        if (!colliders.Used(i) || colliders[i].fixtures.empty()) continue;
-        slotOf.emplace_back(colliders[i].serial, i);
-        if (colliders[i].trigger) FindPairs(*this, i, now);
+    std::vector<TriggerPair>& now = touchingNext;
+    now.clear();
+    for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!contact->IsTouching() || !(fa->IsSensor() || fb->IsSensor())) continue;
+        const uintptr_t ta = fa->GetUserData().pointer, tb = fb->GetUserData().pointer;
+        if (ta == 0 || tb == 0) continue;
+        const uint32_t sa = static_cast<uint32_t>(ta - 1), sb = static_cast<uint32_t>(tb - 1);
+        const uint64_t a = colliders[sa].serial, b = colliders[sb].serial;
+        now.push_back(a < b ? TriggerPair{a, b, sa, sb} : TriggerPair{b, a, sb, sa});
     }
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     if (now.empty() && touching.empty()) return;
-    std::sort(slotOf.begin(), slotOf.end());
-    auto component = [&](uint64_t serial) {
-        const auto it = std::lower_bound(slotOf.begin(), slotOf.end(), std::pair{serial, 0u});
-        return colliders[it->second].component;
-    };
     std::vector<TriggerEvent> events;
     events.reserve(now.size());
     for (const TriggerPair& p : now)
-        events.push_back({component(p.first), component(p.second),
+        events.push_back({colliders[p.firstSlot].component, colliders[p.secondSlot].component,
                           !std::binary_search(touching.begin(), touching.end(), p)});
-    touching = std::move(now);
+    std::swap(touching, now);
     for (const TriggerEvent& e : events) {
         if (!Present(e.a.Get()) || !Present(e.b.Get())) continue;
         Deliver(*e.a, *e.b, e.enter);

@@ -1,0 +1,183 @@
+// The physics layer's step against a raw Box2D step of the same level-sized world: one
+// player body of 16 blocks, 200 ground tiles, 20 loose dynamic boxes and 10 trigger areas.
+// The raw world is built by hand with Box2D's own calls (the benchmark is the one place
+// outside the engine layer that names Box2D, to have something to compare with).
+
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/TilemapCollider2D.h"
+#include "platform/scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sl;
+
+constexpr float kBlock = 32.0f;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmUp = 120;
+
+// Ground: a floor of 120 tiles and four platforms of 20, each one tile high.
+struct Strip {
+    int x, y, length;
+};
+constexpr Strip kStrips[] = {{0, 0, 120}, {10, 4, 20}, {40, 6, 20}, {70, 4, 20}, {95, 7, 20}};
+
+float WalkSpeed(int step) {
+    return (step / 240) % 2 == 0 ? 100.0f : -100.0f;
+}
+Vec2 BoxAt(int i) {
+    return {(8.0f + 5.5f * static_cast<float>(i)) * kBlock, 3.0f * kBlock};
+}
+Vec2 TriggerAt(int i) {
+    return {(6.0f + 11.0f * static_cast<float>(i)) * kBlock, 1.5f * kBlock};
+}
+constexpr Vec2 kPlayerStart{30 * kBlock, 1.52f * kBlock};
+
+std::vector<std::string> TileRows() {
+    std::vector<std::string> rows(8, std::string(120, '.'));
+    for (const Strip& s : kStrips)
+        for (int x = s.x; x < s.x + s.length; ++x)
+            rows[static_cast<size_t>(7 - s.y)][static_cast<size_t>(x)] = '#';
+    return rows;
+}
+
+struct LayerLevel {
+    Scene scene;
+    PhysicsWorld world{scene};
+    Rigidbody2D* player = nullptr;
+    int step = 0;
+
+    LayerLevel() {
+        GameObject& ground = scene.CreateObject("Ground");
+        ground.SetLayer(8);
+        ground.AddComponent<TilemapCollider2D>().SetRows(TileRows());
+
+        GameObject& root = scene.CreateObject("Player");
+        root.SetLayer(9);
+        root.transform().SetPosition({kPlayerStart.x, kPlayerStart.y, 0});
+        player = &root.AddComponent<Rigidbody2D>();
+        player->SetConstraints(kFreezeRotation);
+        GameObject* parent = &root;
+        for (int i = 0; i < 16; ++i) {
+            GameObject& block = scene.CreateObject("Block", parent);
+            block.SetLayer(9);
+            block.transform().SetLocalPosition({0, i == 0 ? 0.0f : kBlock, 0});
+            block.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
+            parent = &block;
+        }
+        for (int i = 0; i < 20; ++i) {
+            GameObject& box = scene.CreateObject("Box");
+            box.SetLayer(10);
+            box.transform().SetPosition({BoxAt(i).x, BoxAt(i).y, 0});
+            box.AddComponent<BoxCollider2D>().SetSize({24, 24});
+            box.AddComponent<Rigidbody2D>();
+        }
+        for (int i = 0; i < 10; ++i) {
+            GameObject& area = scene.CreateObject("Trigger");
+            area.SetLayer(11);
+            area.transform().SetPosition({TriggerAt(i).x, TriggerAt(i).y, 0});
+            auto& box = area.AddComponent<BoxCollider2D>();
+            box.SetSize({kBlock, kBlock});
+            box.SetIsTrigger(true);
+        }
+    }
+    void Step() {
+        player->SetVelocity({WalkSpeed(step++), player->Velocity().y});
+        world.FixedStep(kDt);
+    }
+};
+
+b2Vec2 M(Vec2 units) {
+    return {units.x / kBlock, units.y / kBlock};
+}
+
+void UnitMass(b2Body& body) {
+    b2MassData md;
+    body.GetMassData(&md);
+    md.I *= 1.0f / md.mass;
+    md.mass = 1.0f;
+    body.SetMassData(&md);
+}
+
+struct RawLevel {
+    b2World world{b2Vec2(0, -9.81f)};
+    b2Body* player = nullptr;
+    int step = 0;
+
+    RawLevel() {
+        b2BodyDef staticDef;
+        b2Body* ground = world.CreateBody(&staticDef);
+        for (const Strip& s : kStrips) {
+            const float x0 = static_cast<float>(s.x), x1 = static_cast<float>(s.x + s.length);
+            const float y0 = static_cast<float>(s.y), y1 = y0 + 1;
+            const b2Vec2 loop[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            b2ChainShape chain;
+            chain.CreateLoop(loop, 4);
+            Fixture(*ground, chain, 8, false);
+        }
+        b2BodyDef playerDef;
+        playerDef.type = b2_dynamicBody;
+        playerDef.fixedRotation = true;
+        playerDef.position = M(kPlayerStart);
+        player = world.CreateBody(&playerDef);
+        for (int i = 0; i < 16; ++i) {
+            b2PolygonShape box;
+            box.SetAsBox(0.5f, 0.5f, b2Vec2(0, static_cast<float>(i)), 0);
+            Fixture(*player, box, 9, false);
+        }
+        UnitMass(*player);
+        for (int i = 0; i < 20; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = M(BoxAt(i));
+            b2Body* body = world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(12 / kBlock, 12 / kBlock);
+            Fixture(*body, box, 10, false);
+            UnitMass(*body);
+        }
+        for (int i = 0; i < 10; ++i) {
+            b2PolygonShape box;
+            box.SetAsBox(0.5f, 0.5f, M(TriggerAt(i)), 0);
+            Fixture(*ground, box, 11, true);
+        }
+    }
+    static void Fixture(b2Body& body, const b2Shape& shape, int layer, bool sensor) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = sensor ? 0.0f : 1.0f;
+        def.friction = 0.4f;
+        def.isSensor = sensor;
+        def.filter.categoryBits = static_cast<uint16>(1u << layer);
+        def.filter.maskBits = 0xFFFF;
+        body.CreateFixture(&def);
+    }
+    void Step() {
+        const float speed = WalkSpeed(step++) / kBlock;
+        player->SetLinearVelocity(b2Vec2(speed, player->GetLinearVelocity().y));
+        world.Step(kDt, 8, 3);
+    }
+};
+
+template <class Level>
+void BM_PhysicsStep(benchmark::State& state) {
+    Level level;
+    for (int i = 0; i < kWarmUp; ++i)
+        level.Step();
+    for (auto _ : state)
+        level.Step();
+}
+
+BENCHMARK(BM_PhysicsStep<RawLevel>)->Name("BM_RawBox2DStep");
+BENCHMARK(BM_PhysicsStep<LayerLevel>)->Name("BM_LayerStep");
+
+} // namespace
+
+BENCHMARK_MAIN();
