@@ -6,6 +6,8 @@
 #include "platform/physics/Rigidbody3D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/scene/TypeInfo.h"
@@ -18,6 +20,8 @@ void RegisterPlatformTypes() {
     TypeInfo::Register(MeshRenderer::StaticType());
     TypeInfo::Register(TextLabel::StaticType());
     TypeInfo::Register(Camera::StaticType());
+    TypeInfo::Register(ParticleSystem::StaticType());
+    TypeInfo::Register(ParticleSystemRenderer::StaticType());
     TypeInfo::Register(Animator::StaticType());
     TypeInfo::Register(AudioSource::StaticType());
     TypeInfo::Register(AudioListener::StaticType());
