@@ -6,8 +6,6 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Clock.h"
 
-#include <stdexcept>
-
 namespace sl {
 
 Ref<AudioSource> SystemAudio::PlayMusic(Ref<AudioCue> cue, float fadeOutTime, float fadeInTime) {
@@ -94,20 +92,17 @@ void SystemAudio::Update() {
 
 void SystemAudio::UpdateActiveAudio() {
     if (!m_hasFocus) return;
+    // Handles read as absent rather than fail, so this pass cannot fail part way; finished
+    // records are gathered first and removed after the walk.
     std::vector<ClipInfoRef> finished;
-    try {
-        for (const ClipInfoRef& info : m_activeAudio) {
-            AudioSource* source = info->source.Get();
-            if (source && source->IsPlaying()) {
-                if (info->emmitter) info->position = info->emmitter->transform().Position().XY();
-                source->SetVolume(info->defaultVolume * GetFalloff(info->position));
-            } else {
-                finished.push_back(info);
-            }
+    for (const ClipInfoRef& info : m_activeAudio) {
+        AudioSource* source = info->source.Get();
+        if (source && source->IsPlaying()) {
+            if (info->emmitter) info->position = info->emmitter->transform().Position().XY();
+            source->SetVolume(info->defaultVolume * GetFalloff(info->position));
+        } else {
+            finished.push_back(info);
         }
-    } catch (const std::exception&) {
-        if (Log::IsDebugBuild()) Log::Info("Error updating active audio clips");
-        return;
     }
     for (const ClipInfoRef& info : finished) {
         std::erase(m_activeAudio, info);

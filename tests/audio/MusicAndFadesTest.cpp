@@ -1,4 +1,5 @@
 #include "audio/AudioFixture.h"
+#include "data/TempTree.h"
 
 using namespace sl;
 using sl::test::AudioFixture;
@@ -119,25 +120,31 @@ TEST_F(Fades, AStopFadeOfASoundThatEndsByItselfStopsNothing) {
 }
 
 TEST_F(Fades, ASceneLoadLeavesOnlyTheMusicAfterATenthOfASecond) {
+    sl::test::TempTree files;
+    files.Write("next.json", R"({"objects": [{"name": "Camera", "position": [9, 9],
+        "components": [{"type": "AudioListener"}]}]})");
+    files.Write("bare.json", R"({"objects": []})");
     const Ref<AudioSource> music = SystemAudio::PlayMusic(MakeLoop("Theme", AudioCue::Music), 0);
     const Ref<AudioSource> ambient = SystemAudio::Play(MakeLoop("Wind"));
     const Ref<AudioSource> shot = SystemAudio::Play(MakeCue("Shot", {ToneClip("shot", 1)}));
     Frames(2);
-    audio.OnSceneLoaded();
-    Frames(8);
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("next.json"), &error)) << error;
+    Frames(5);
+    EXPECT_TRUE(ambient->IsPlaying()) << "still fading";
+    Frames(2);
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_FALSE(ambient->IsPlaying());
     EXPECT_FALSE(shot->IsPlaying());
-    EXPECT_EQ(audio.ActiveAudio().size(), 1u);
-}
-
-TEST_F(Fades, WithoutAListenerAfterALoadTheOldSoundsPlayOn) {
-    const Ref<AudioSource> ambient = SystemAudio::Play(MakeLoop("Wind"));
-    scene.Destroy(listenerObject);
     Frames(1);
-    audio.OnSceneLoaded();
+    EXPECT_EQ(audio.ActiveAudio().size(), 1u) << "the next upkeep frees the stopped sources";
+    EXPECT_EQ(audio.transform().Position(), Vec3(9, 9, 0)) << "follows the new listener";
+
+    // A scene without a listener stops nothing.
+    const Ref<AudioSource> wind = SystemAudio::Play(MakeLoop("Wind2"));
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("bare.json"), &error)) << error;
     Frames(10);
-    EXPECT_TRUE(ambient->IsPlaying());
+    EXPECT_TRUE(wind->IsPlaying());
 }
 
 TEST_F(Fades, LosingFocusHoldsFinishedSoundsUntilItReturns) {

@@ -11,7 +11,11 @@
 namespace sl {
 namespace {
 
-AudioDevice* g_current = nullptr;
+// Open devices, the current one last.
+std::vector<AudioDevice*>& OpenDevices() {
+    static std::vector<AudioDevice*> devices;
+    return devices;
+}
 uint64_t g_generation = 0;
 
 ALCdevice* AsDevice(void* p) {
@@ -30,18 +34,17 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
                                                std::string* error) {
     if (!options.loopback) {
         const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
+        const std::string shown = options.deviceName.empty() ? "default" : options.deviceName;
+        std::string reason = "it did not open";
         if (ALCdevice* device = alcOpenDevice(name)) {
             std::unique_ptr<AudioDevice> out(new AudioDevice());
             out->m_device = device;
             const ALCchar* opened = alcGetString(device, ALC_DEVICE_SPECIFIER);
-            out->m_name = opened ? opened : options.deviceName;
-            if (out->MakeContext(error)) return out;
-            return nullptr;
+            out->m_name = opened ? opened : shown;
+            if (out->MakeContext(&reason)) return out;
         }
         if (note)
-            *note = "cannot open audio device '" +
-                    (options.deviceName.empty() ? std::string("default") : options.deviceName) +
-                    "'; running silent";
+            *note = "cannot open audio device '" + shown + "' (" + reason + "); running silent";
     }
     return OpenLoopback(options.loopbackRate, error);
 }
@@ -88,8 +91,7 @@ bool AudioDevice::MakeContext(std::string* error) {
     }
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     m_generation = ++g_generation;
-    m_previous = g_current;
-    g_current = this;
+    OpenDevices().push_back(this);
     return true;
 }
 
@@ -106,14 +108,13 @@ AudioDevice::~AudioDevice() {
         alcDestroyContext(static_cast<ALCcontext*>(m_context));
     }
     if (m_device) alcCloseDevice(AsDevice(m_device));
-    if (g_current == this) {
-        g_current = m_previous;
-        if (g_current) alcMakeContextCurrent(static_cast<ALCcontext*>(g_current->m_context));
-    }
+    std::erase(OpenDevices(), this);
+    if (AudioDevice* current = Current())
+        alcMakeContextCurrent(static_cast<ALCcontext*>(current->m_context));
 }
 
 AudioDevice* AudioDevice::Current() {
-    return g_current;
+    return OpenDevices().empty() ? nullptr : OpenDevices().back();
 }
 
 void AudioDevice::ForgetSource(unsigned source) {

@@ -72,7 +72,6 @@ private:
     bool m_capture = false;
     std::vector<float> m_captured, m_lastRender;
     std::vector<unsigned> m_buffers, m_sources;
-    AudioDevice* m_previous = nullptr;
 };
 
 } // namespace sl
