@@ -94,7 +94,7 @@ double MediaSession::FrameSeconds(double headlessStep) {
 
 bool MediaSession::Finish(std::string* error) {
     if (m_parts->render && m_parts->render->FailedScreenshots() > 0) {
-        if (error) *error = "a screenshot could not be written (see the log)";
+        if (error) *error = m_parts->render->FirstError();
         return false;
     }
     if (!m_parts->recorder) return true;

@@ -13,6 +13,11 @@ void RenderModule::AddScreenshot(uint64_t frame, std::string path) {
     m_screenshots.emplace(frame, std::move(path));
 }
 
+void RenderModule::Fail(const std::string& error) {
+    if (m_failed++ == 0) m_firstError = error;
+    Log::Error(error);
+}
+
 void RenderModule::Draw() {
     const uint64_t frame = m_engine.GetClock().FrameCount();
     const auto [first, last] = m_screenshots.equal_range(frame);
@@ -23,15 +28,13 @@ void RenderModule::Draw() {
         if (first == last) m_presenter->Present(m_canvas, nullptr, &error);
         for (auto it = first; it != last; ++it)
             if (!m_presenter->Present(m_canvas, &it->second, &error)) {
-                ++m_failed;
-                Log::Error(error);
+                Fail(error);
             }
         return;
     }
     for (auto it = first; it != last; ++it)
         if (!m_canvas.SavePng(it->second, &error)) {
-            ++m_failed;
-            Log::Error(error);
+            Fail(error);
         }
 }
 

@@ -29,16 +29,21 @@ public:
     void AddScreenshot(uint64_t frame, std::string path);
     SceneDrawer& Drawer() { return m_drawer; }
     int FailedScreenshots() const { return m_failed; }
+    /// The first screenshot that could not be written, as a one-line message.
+    const std::string& FirstError() const { return m_firstError; }
 
     void Draw() override;
 
 private:
+    void Fail(const std::string& error);
+
     Engine& m_engine;
     Canvas& m_canvas;
     Presenter* m_presenter;
     SceneDrawer m_drawer;
     std::multimap<uint64_t, std::string> m_screenshots;
     int m_failed = 0;
+    std::string m_firstError;
 };
 
 } // namespace sl
