@@ -81,12 +81,15 @@ Ref<AudioSource> SystemAudio::PlayCue(AudioCue& cue, Transform* emmitter, Source
     if (&sources != &s_audioSourceDefaultList) sources.push_back(source);
     if (!emmitter) emmitter = &transform();
     Record(source, cue.m_type, volume, pitch, emmitter);
-    chain.push_back(&cue);
     AudioCue* next = cue.m_alsoPlay.Get();
-    // With no duplicate window nothing else ends a chain that loops back on itself: a cue
-    // already played in this request ends it.
-    const bool looped = next && std::find(chain.begin(), chain.end(), next) != chain.end();
-    if (next && !(looped && m_noDuplicateTime <= 0)) PlayCue(*next, emmitter, sources, chain);
+    if (!next) return source;
+    // Without a duplicate window nothing else ends a chain that loops back on itself: there a
+    // cue already played in this request ends it.
+    if (!(m_noDuplicateTime > 0)) {
+        chain.push_back(&cue);
+        if (std::find(chain.begin(), chain.end(), next) != chain.end()) return source;
+    }
+    PlayCue(*next, emmitter, sources, chain);
     return source;
 }
 
