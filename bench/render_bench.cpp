@@ -1,0 +1,94 @@
+// Drawing sprites into the headless canvas, and advancing animators.
+
+#include "platform/anim/Animator.h"
+#include "platform/app/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace sl {
+namespace {
+
+// A 16 x 16 sprite in a scratch assets folder.
+Sprite MakeSprite() {
+    static const Sprite sprite = [] {
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("sl_bench_" + std::to_string(getpid())))
+                .string();
+        std::filesystem::create_directories(dir);
+        auto c = Canvas::CreateSoftware(16, 16);
+        c->Clear({0.8f, 0.4f, 0.2f, 1});
+        c->SavePng(dir + "/block.png");
+        SpriteLibrary::SetRoot(dir);
+        Sprite s = Sprite::Load("block.png");
+        std::filesystem::remove_all(dir);
+        return s;
+    }();
+    return sprite;
+}
+
+void BM_DrawSprites(benchmark::State& state) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    const Sprite sprite = MakeSprite();
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        GameObject& o = scene.CreateObject("Block");
+        // Spread over the view on whole pixels, in a few sorting orders.
+        o.transform().SetPosition(
+            {static_cast<float>((i * 37) % 600 - 300), static_cast<float>((i * 53) % 340 - 170)});
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.SetSprite(sprite);
+        r.SetSortingOrder(i % 4);
+    }
+    auto canvas = Canvas::CreateSoftware();
+    SceneDrawer drawer;
+    for (auto _ : state) {
+        drawer.Draw(scene, *canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DrawSprites)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+const char* const kController = R"({
+  "parameters": {"Walking": false},
+  "layers": [{"default": "Idle", "states": {
+    "Idle": {"clip": {"length": 1, "tracks": [
+        {"property": "position", "keys": [[0, [0, 0]], [0.5, [0, 4]], [1, [0, 0]]]},
+        {"property": "rotation", "keys": [[0, 0], [1, 10]]}]}},
+    "Walk": {"clip": {"length": 0.5, "tracks": [
+        {"property": "scale", "keys": [[0, [1, 1]], [0.5, [1.2, 0.8]]]}]}}},
+    "transitions": [{"from": "Idle", "to": "Walk", "when": {"Walking": true}},
+                    {"from": "Walk", "to": "Idle", "when": {"Walking": false}}]}]
+})";
+
+void BM_TickAnimators(benchmark::State& state) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    const auto controller = AnimatorController::Parse(kController, "bench.controller.json");
+    std::vector<Animator*> animators;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& a = scene.CreateObject("Animated").AddComponent<Animator>();
+        a.SetController(controller);
+        animators.push_back(&a);
+    }
+    for (auto _ : state)
+        for (Animator* a : animators)
+            a->Tick(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TickAnimators)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace sl
+
+BENCHMARK_MAIN();
