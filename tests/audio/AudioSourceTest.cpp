@@ -83,3 +83,25 @@ TEST_F(Sources, StoppingAndDeactivatingEndTheSound) {
     source.gameObject().SetActive(false);
     EXPECT_FALSE(source.IsPlaying());
 }
+
+TEST_F(Sources, ASpatialSourceFallsOffLinearlyToItsMaximumDistance) {
+    source.SetClip(ToneClip("tone", 2));
+    source.SetLoop(true);
+    source.Play();
+    Frames(2);
+    const float flat = LastLevel();
+    source.SetMinDistance(0);
+    source.SetMaxDistance(50);
+    source.SetSpatialBlend(1);
+    struct Case {
+        float distance, share;
+    };
+    for (const Case c : {Case{25, 0.5f}, Case{40, 0.2f}, Case{80, 0}}) {
+        source.transform().SetPosition({0, 0, -c.distance}); // straight ahead of the listener
+        Frames(2);
+        EXPECT_NEAR(LastLevel() / flat, c.share, 0.02f) << "at " << c.distance;
+    }
+    listenerObject.transform().SetPosition({0, 0, -80});
+    Frames(2);
+    EXPECT_NEAR(LastLevel() / flat, 1, 0.02f) << "the listener moved onto it";
+}
