@@ -4,6 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/MediaSession.h"
+#include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -11,6 +12,7 @@
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +105,8 @@ int Run(const CommandLine& cl) {
     ConnectTrace();
     if (project) AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
     AudioModule audio(engine, OpenAudio(cl));
+    PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
+    engine.AddModule(physics);
     MediaOptions mediaOptions{cl.headless, cl.record, {}, cl.windowWidth, cl.windowHeight};
     for (const auto& [frame, file] : cl.screenshots)
         mediaOptions.screenshots.push_back({frame, file});

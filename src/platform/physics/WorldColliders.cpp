@@ -29,7 +29,7 @@ constexpr float kSmallestCell = 0.25f;
 b2Filter FilterFor(const PhysicsSettings& settings, int layer) {
     b2Filter filter;
     // Box2D has 16 category bits: layers above 15 collide with nothing.
-    filter.categoryBits = layer < 16 ? static_cast<uint16_t>(1u << layer) : 0;
+    filter.categoryBits = static_cast<uint16_t>(layer < 16 ? 1u << layer : 0u);
     filter.maskBits =
         static_cast<uint16_t>(settings.collisionMatrix[static_cast<size_t>(layer)] & 0xFFFFu);
     return filter;

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody3D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,6 +26,7 @@ void RegisterPlatformTypes() {
     TypeInfo::Register(Animator::StaticType());
     TypeInfo::Register(AudioSource::StaticType());
     TypeInfo::Register(AudioListener::StaticType());
+    RegisterPhysicsTypes();
 }
 
 } // namespace sl

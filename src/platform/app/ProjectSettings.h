@@ -1,0 +1,14 @@
+#pragma once
+// The project's settings as each engine module takes them.
+
+#include "platform/physics/PhysicsSettings.h"
+
+namespace sl {
+
+class Project;
+
+/// Gravity, iterations, layer names and the collision matrix of `project` (the defaults
+/// without one).
+PhysicsSettings PhysicsSettingsFor(const Project* project);
+
+} // namespace sl
