@@ -88,3 +88,30 @@ TEST_F(GameStart, TheMainSystemStartsMusicAndAmbienceAndTheTraceShowsThem) {
     EXPECT_THAT(SoundLines(trace), ElementsAre(HasSubstr(R"("cue":"Theme","clip":"theme")"),
                                                HasSubstr(R"("cue":"Wind","clip":"wind")")));
 }
+
+TEST_F(GameStart, TheMusicStartsOnceWithTwoMainSystemsAndAfterGoingBack) {
+    files.Write("twice.json", R"({"templates": {"Audio": "audio.json"}, "objects": [
+        {"name": "Main Camera", "components": [{"type": "AudioListener"}]},
+        {"name": "Theme", "id": "theme", "components": [{"type": "AudioCue", "m_type": 2,
+          "m_sounds": [{"m_sound": "theme.wav", "m_loop": true}]}]},
+        {"name": "Main", "components": [{"type": "SystemMain", "m_systems": [{"ref": "Audio"}],
+          "m_music": {"ref": "theme"}}]},
+        {"name": "Main 2", "components": [{"type": "SystemMain", "m_systems": [{"ref": "Audio"}],
+          "m_music": {"ref": "theme"}}]}]})");
+    const std::string trace = files.Path("trace.jsonl");
+    ASSERT_TRUE(Trace::Open(trace));
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("twice.json"), &error)) << error;
+    engine.RunFrame(1.0 / 60);
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("twice.json"), &error)) << error;
+    for (int i = 0; i < 10; ++i)
+        engine.RunFrame(1.0 / 60);
+    Trace::Close();
+
+    EXPECT_EQ(SoundLines(trace).size(), 1u);
+    EXPECT_EQ(engine.GetScene().FindAll<SystemAudio>().size(), 1u);
+    const SystemAudio& audio = *SystemAudio::Get();
+    ASSERT_TRUE(audio.ActiveMusic());
+    EXPECT_TRUE(audio.ActiveMusic()->IsPlaying()) << "the music plays on across the load";
+    EXPECT_EQ(audio.ActiveAudio().size(), 1u);
+}
