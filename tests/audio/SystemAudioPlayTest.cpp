@@ -225,3 +225,15 @@ TEST_F(Plays, StopByHandleClearsItInEveryCase) {
     SystemAudio::Stop(&s, 1);
     EXPECT_TRUE(s.IsEmpty());
 }
+
+TEST_F(Plays, APooledSourceWhoseObjectWasDestroyedIsReplacedInPlace) {
+    ASSERT_EQ(SystemAudio::Play(cueA), audio.Pool()[0]);
+    scene.Destroy(audio.Pool()[1]->gameObject());
+    Frames(1);
+    EXPECT_FALSE(audio.Pool()[1]);
+    const Ref<AudioSource> s = SystemAudio::Play(MakeCue("B", {clipB}));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(audio.Pool()[1], s);
+    EXPECT_EQ(audio.Pool().size(), 8u);
+    EXPECT_EQ(s->gameObject().Parent(), &audio.gameObject());
+}
