@@ -12,6 +12,7 @@ namespace sl {
 struct GameWindow::Native : EventListener {
     SDL_Window* window = nullptr;
     InputSystem* input = nullptr;
+    bool vsync = false;
     GameWindow* owner = nullptr;
 
     void SyncSize() const {
@@ -23,7 +24,10 @@ struct GameWindow::Native : EventListener {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         const SDL_Scancode code = e.key.keysym.scancode;
-        const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
+        // The modifier comes from our own key state too: pushed events carry no modifiers.
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) || input->Keys().IsDown(Key::LeftAlt) ||
+                         input->Keys().IsDown(Key::RightAlt);
+        const bool altEnter = code == SDL_SCANCODE_RETURN && alt;
         if (code == SDL_SCANCODE_F11 || altEnter) owner->ToggleFullscreen();
     }
 };
@@ -67,6 +71,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
         return fail(NoDisplay("renderer"));
     }
     SDL_SetRenderDrawBlendMode(canvasNative->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(canvasNative->renderer, &info) == 0)
+        native->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     std::unique_ptr<GameWindow> window(new GameWindow(std::move(native)));
     window->m_canvas =
         std::make_unique<Canvas>(std::move(canvasNative), Canvas::kWidth, Canvas::kHeight);
@@ -111,9 +118,18 @@ bool GameWindow::Present(Canvas& canvas, const std::string* screenshot, std::str
 }
 
 double GameWindow::FrameSeconds() {
-    const auto now = std::chrono::steady_clock::now();
+    constexpr double kFrame = 1.0 / 60.0;
+    auto now = std::chrono::steady_clock::now();
+    // Without vsync (a virtual display, some drivers) the loop is held to 60 frames a second.
+    if (!m_native->vsync && m_last != std::chrono::steady_clock::time_point{}) {
+        const double spent = std::chrono::duration<double>(now - m_last).count();
+        if (spent < kFrame) {
+            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+            now = std::chrono::steady_clock::now();
+        }
+    }
     const bool first = m_last == std::chrono::steady_clock::time_point{};
-    const double seconds = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - m_last).count();
+    const double seconds = first ? kFrame : std::chrono::duration<double>(now - m_last).count();
     m_last = now;
     return seconds;
 }
