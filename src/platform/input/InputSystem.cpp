@@ -24,6 +24,17 @@ float AxisValue(Sint16 raw, PadAxis axis) {
     return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -v : v;
 }
 
+// Key state from key events; a held key's repeats are not presses.
+void HandleKey(const SDL_Event& e, KeyboardState& keys) {
+    if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return;
+    if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
+        if (e.type == SDL_KEYDOWN)
+            keys.Press(*key);
+        else
+            keys.Release(*key);
+    }
+}
+
 } // namespace
 
 struct InputSystem::Devices {
@@ -40,6 +51,74 @@ struct InputSystem::Devices {
     Vec2 ToCanvas(Vec2 window) const {
         return Letterbox::Fit(windowW, windowH, Canvas::kWidth, Canvas::kHeight)
             .ToCanvas(window, Canvas::kWidth, Canvas::kHeight);
+    }
+    // Losing focus lets go of every key and pointer.
+    void HandleFocus(const SDL_Event& e, KeyboardState& keys, Engine& engine) {
+        if (e.type != SDL_WINDOWEVENT) return;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            keys.ReleaseAll();
+            pointers.clear();
+            engine.SetFocus(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            engine.SetFocus(true);
+        }
+    }
+    // Hot-plug, and whether a controller is the device in use.
+    void HandlePad(const SDL_Event& e, bool& padInUse, float deadZone) {
+        switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+                SDL_GameControllerClose(it->second);
+                pads.erase(it);
+            }
+            if (pads.empty()) padInUse = false;
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            padInUse = true;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) > deadZone) padInUse = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // Fingers and the left mouse button, as canvas points.
+    void HandlePointer(const SDL_Event& e, bool& padInUse) {
+        switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+            padInUse = false;
+            pointers[e.tfinger.fingerId] = ToCanvas({e.tfinger.x * static_cast<float>(windowW),
+                                                     e.tfinger.y * static_cast<float>(windowH)});
+            break;
+        case SDL_FINGERUP:
+            pointers.erase(e.tfinger.fingerId);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as synthesised mouse events; the fingers already count.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                pointers.erase(kMousePointer);
+                break;
+            }
+            padInUse = false;
+            pointers[kMousePointer] =
+                ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && pointers.count(kMousePointer))
+                pointers[kMousePointer] =
+                    ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        default:
+            break;
+        }
     }
     PadState ReadPads() const {
         PadState s;
@@ -151,83 +230,15 @@ void InputSystem::UpdateTouches() {
 }
 
 void InputSystem::PollEvents() {
-    Devices& d = *m_devices;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         for (EventListener* l : m_listeners)
             l->OnEvent(e);
-        switch (e.type) {
-        case SDL_QUIT:
-            m_engine.Quit();
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat) break;
-            if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
-                if (e.type == SDL_KEYDOWN)
-                    m_keys.Press(*key);
-                else
-                    m_keys.Release(*key);
-            }
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                m_keys.ReleaseAll();
-                d.pointers.clear();
-                m_engine.SetFocus(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                m_engine.SetFocus(true);
-            }
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                d.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = d.pads.find(e.cdevice.which); it != d.pads.end()) {
-                SDL_GameControllerClose(it->second);
-                d.pads.erase(it);
-            }
-            if (d.pads.empty()) m_padInUse = false;
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            m_padInUse = true;
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) >
-                m_layer.GetBindings().deadZone)
-                m_padInUse = true;
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-            m_padInUse = false;
-            d.pointers[e.tfinger.fingerId] =
-                d.ToCanvas({e.tfinger.x * static_cast<float>(d.windowW),
-                            e.tfinger.y * static_cast<float>(d.windowH)});
-            break;
-        case SDL_FINGERUP:
-            d.pointers.erase(e.tfinger.fingerId);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches also arrive as synthesised mouse events; the fingers already count.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONUP) {
-                d.pointers.erase(kMousePointer);
-            } else {
-                m_padInUse = false;
-                d.pointers[kMousePointer] =
-                    d.ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && d.pointers.count(kMousePointer))
-                d.pointers[kMousePointer] =
-                    d.ToCanvas({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            break;
-        default:
-            break;
-        }
+        if (e.type == SDL_QUIT) m_engine.Quit();
+        HandleKey(e, m_keys);
+        m_devices->HandleFocus(e, m_keys, m_engine);
+        m_devices->HandlePad(e, m_padInUse, m_layer.GetBindings().deadZone);
+        m_devices->HandlePointer(e, m_padInUse);
     }
 }
 
