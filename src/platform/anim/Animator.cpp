@@ -39,6 +39,46 @@ float Wrapped(const AnimationClip& clip, float time) {
     return std::fmod(time, clip.length);
 }
 
+// Writes one track's value at `t` onto its target object.
+void ApplyTrack(const AnimationTrack& track, GameObject& target, float t) {
+    Transform& tf = target.transform();
+    float v[4];
+    switch (track.property) {
+    case Property::Position:
+        track.Sample(t, v);
+        tf.SetLocalPosition({v[0], v[1], v[2]});
+        break;
+    case Property::Scale:
+        track.Sample(t, v);
+        tf.SetLocalScale({v[0], v[1], v[2]});
+        break;
+    case Property::Rotation:
+        track.Sample(t, v);
+        tf.SetLocalRotation(v[0]);
+        break;
+    case Property::Sprite:
+        if (auto* r = target.GetComponent<SpriteRenderer>()) r->SetSprite(track.KeyAt(t).sprite);
+        break;
+    case Property::Active:
+        if (target.ActiveSelf() != track.KeyAt(t).on) target.SetActive(track.KeyAt(t).on);
+        break;
+    case Property::Color:
+    case Property::Alpha: {
+        track.Sample(t, v);
+        auto* r = target.GetComponent<SpriteRenderer>();
+        auto* label = r ? nullptr : target.GetComponent<TextLabel>();
+        Color c = r ? r->GetColor() : label ? label->GetColor() : Color{};
+        if (track.property == Property::Color)
+            c = {v[0], v[1], v[2], v[3]};
+        else
+            c.a = v[0];
+        if (r) r->SetColor(c);
+        if (label) label->SetColor(c);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 void Animator::Awake() {
@@ -212,43 +252,7 @@ void Animator::Apply(size_t layer) {
         const AnimationTrack& track = clip.tracks[i];
         GameObject* target = Resolve(l.bindings[i], track.path);
         if (!target) continue;
-        Transform& tf = target->transform();
-        float v[4];
-        switch (track.property) {
-        case Property::Position:
-            track.Sample(t, v);
-            tf.SetLocalPosition({v[0], v[1], v[2]});
-            break;
-        case Property::Scale:
-            track.Sample(t, v);
-            tf.SetLocalScale({v[0], v[1], v[2]});
-            break;
-        case Property::Rotation:
-            track.Sample(t, v);
-            tf.SetLocalRotation(v[0]);
-            break;
-        case Property::Sprite:
-            if (auto* r = target->GetComponent<SpriteRenderer>())
-                r->SetSprite(track.KeyAt(t).sprite);
-            break;
-        case Property::Active:
-            if (target->ActiveSelf() != track.KeyAt(t).on) target->SetActive(track.KeyAt(t).on);
-            break;
-        case Property::Color:
-        case Property::Alpha: {
-            track.Sample(t, v);
-            auto* r = target->GetComponent<SpriteRenderer>();
-            auto* label = r ? nullptr : target->GetComponent<TextLabel>();
-            Color c = r ? r->GetColor() : label ? label->GetColor() : Color{};
-            if (track.property == Property::Color)
-                c = {v[0], v[1], v[2], v[3]};
-            else
-                c.a = v[0];
-            if (r) r->SetColor(c);
-            if (label) label->SetColor(c);
-            break;
-        }
-        }
+        ApplyTrack(track, *target, t);
     }
 }
 
