@@ -72,8 +72,11 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         parts->render = std::make_unique<RenderModule>(engine, *canvas, parts->window.get());
         for (const ScreenshotRequest& s : options.screenshots)
             parts->render->AddScreenshot(s.frame, s.path);
+        // Touch buttons belong to live play; headless screenshots show the game alone.
         const InputSystem* input = parts->input.get();
-        parts->render->Drawer().AddOverlay([input](DrawContext& c) { input->DrawTouchButtons(c); });
+        if (parts->window)
+            parts->render->Drawer().AddOverlay(
+                [input](DrawContext& c) { input->DrawTouchButtons(c); });
         DebugOverlay* debug = &parts->debug;
         parts->render->Drawer().AddOverlay([debug](DrawContext& c) { debug->Draw(c); });
         engine.AddModule(*parts->render);

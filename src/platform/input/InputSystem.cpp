@@ -248,6 +248,8 @@ void InputSystem::DrawTouchButtons(DrawContext& context) const {
         const bool held = m_touchHeld.count(b.name) > 0;
         context.FillRect(b.rect, {1, 1, 1, held ? 0.5f : 0.2f});
         context.OutlineRect(b.rect, {1, 1, 1, 0.6f});
+        context.Text(b.label, {b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2},
+                     static_cast<int>(b.rect.height * 0.5f), {1, 1, 1, 0.8f}, true);
     }
 }
 

@@ -5,9 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/CanvasNative.h"
 #include "platform/render/DrawContext.h"
-#include "platform/render/Fonts.h"
 #include "platform/time/Clock.h"
 
 #include <cstdio>
@@ -34,23 +32,6 @@ private:
     View m_world;
 };
 
-void DrawLine(const DrawContext& context, const char* text, int x, int y) {
-    TTF_Font* font = Fonts::Get(12);
-    if (!font) return;
-    SDL_Renderer* renderer = context.GetCanvas().GetNative().renderer;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, {255, 255, 255, 255});
-    if (!s) return;
-    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
-        const SDL_Rect dst{x, y, s->w, s->h};
-        context.FillRect({static_cast<float>(x - 2), static_cast<float>(y),
-                          static_cast<float>(s->w + 4), static_cast<float>(s->h)},
-                         {0, 0, 0, 0.6f});
-        SDL_RenderCopy(renderer, t, nullptr, &dst);
-        SDL_DestroyTexture(t);
-    }
-    SDL_FreeSurface(s);
-}
-
 } // namespace
 
 void DebugOverlay::SetOn(bool on) {
@@ -73,7 +54,8 @@ void DebugOverlay::Draw(DrawContext& context) {
     const double ms = clock ? clock->UnscaledDeltaTime() * 1000.0 : 0.0;
     const double smooth = clock ? clock->SmoothDeltaTime() * 1000.0 : 0.0;
     std::snprintf(line, sizeof line, "frame %.1f ms (smoothed %.1f ms)", ms, smooth);
-    DrawLine(context, line, 4, 4);
+    context.FillRect({2, 2, 200, 16}, {0, 0, 0, 0.6f});
+    context.Text(line, {4, 3}, 12, {1, 1, 1, 1});
 }
 
 } // namespace sl

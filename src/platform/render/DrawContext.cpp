@@ -1,10 +1,12 @@
 #include "platform/render/DrawContext.h"
 
 #include "platform/render/CanvasNative.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteSheet.h"
 
 #include <cmath>
+#include <string>
 
 namespace sl {
 namespace {
@@ -74,6 +76,25 @@ void DrawContext::Line(Vec2 a, Vec2 b, Color color) const {
     SDL_Renderer* renderer = m_canvas.GetNative().renderer;
     SetDrawColor(renderer, color);
     SDL_RenderDrawLine(renderer, Whole(a.x), Whole(a.y), Whole(b.x), Whole(b.y));
+}
+
+void DrawContext::Text(std::string_view text, Vec2 at, int pixelSize, Color color,
+                       bool centred) const {
+    TTF_Font* font = Fonts::Get(pixelSize);
+    if (!font || text.empty()) return;
+    SDL_Renderer* renderer = m_canvas.GetNative().renderer;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, std::string(text).c_str(),
+                                            {Byte(color.r), Byte(color.g), Byte(color.b), 255});
+    if (!s) return;
+    if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s)) {
+        SDL_SetTextureAlphaMod(t, Byte(color.a));
+        const int x = Whole(at.x) - (centred ? s->w / 2 : 0);
+        const int y = Whole(at.y) - (centred ? s->h / 2 : 0);
+        const SDL_Rect dst{x, y, s->w, s->h};
+        SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_DestroyTexture(t);
+    }
+    SDL_FreeSurface(s);
 }
 
 } // namespace sl

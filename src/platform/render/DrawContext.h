@@ -34,6 +34,10 @@ public:
     void FillRect(Rect canvasPixels, Color color) const;
     void OutlineRect(Rect canvasPixels, Color color) const;
     void Line(Vec2 fromCanvas, Vec2 toCanvas, Color color) const;
+    /// One line of text at `pixelSize`, its top-left corner (or its centre) at a canvas point;
+    /// rendered on every call, so for overlays rather than the scene's labels.
+    void Text(std::string_view text, Vec2 canvasPoint, int pixelSize, Color color,
+              bool centred = false) const;
 
 private:
     Canvas& m_canvas;
