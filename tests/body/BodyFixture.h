@@ -82,9 +82,11 @@ protected:
     BodyBlock* root = nullptr;
     Vec3 origin{0, 96, 0};
 
+    /// A cue of that name with one short clip.
+    AudioCue& MakeCue(const std::string& name);
+
 private:
     BodyBlock& MakeBlock(Scene& in, const std::string& name, GameObject* parent);
-    AudioCue& MakeCue(const std::string& name);
     Rigidbody2D& MakeArm(const std::string& name, bool hinge);
     int m_frame = 0;
 };
