@@ -11,7 +11,8 @@ void BodyBlock::Describe(TypeBuilder<BodyBlock>& b) {
         .Field("m_cornerBottomLeft", &BodyBlock::m_cornerBottomLeft)
         .Field("m_cornerBottomRight", &BodyBlock::m_cornerBottomRight)
         .Field("m_defaultSprite", &BodyBlock::m_defaultSprite)
-        .Field("m_leafSprite", &BodyBlock::m_leafSprite);
+        .Field("m_leafSprite", &BodyBlock::m_leafSprite)
+        .Field("m_animator", &BodyBlock::m_animator);
 }
 
 void BodyBlock::Start() {

@@ -4,6 +4,7 @@
 
 #include "body/Carryable.h"
 #include "body/eBlockDirection.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -76,9 +77,14 @@ public:
     Ref<GameObject> m_cornerBottomRight;
     Sprite m_defaultSprite;
     Sprite m_leafSprite;
+    Ref<Animator> m_animator;
+
+    /// The head's idle face state, and the debug line written when it restarts.
+    static constexpr const char* FACE_STATE = "HeadIdle";
 
 private:
     void HandOverOnRemove();
+    void StartFace(float faceIdleTimer);
 
     bool m_selected = false;
     Ref<SpriteRenderer> m_sprite;

@@ -3,6 +3,11 @@
 
 #include "body/BodyBlock.h"
 
+#include "platform/app/Log.h"
+
+#include <cmath>
+#include <cstdio>
+
 namespace sl {
 
 namespace {
@@ -53,6 +58,14 @@ unsigned ToCorners(eBlockDirection d) {
     }
 }
 
+std::string FormatFaceLine(float length, float timer, float phase) {
+    char line[96];
+    std::snprintf(line, sizeof line, "playing with length %g, timer %g, normalised %g",
+                  static_cast<double>(length), static_cast<double>(timer),
+                  static_cast<double>(phase));
+    return line;
+}
+
 void Show(const Ref<GameObject>& corner, bool shown) {
     if (GameObject* o = corner.Get()) o->SetActive(shown);
 }
@@ -66,12 +79,25 @@ SpriteRenderer* BodyBlock::GetSpriteRenderer() {
 
 void BodyBlock::SetSprite(const Sprite& sprite, eBlockDirection direction, bool isFace,
                           float faceIdleTimer) {
-    (void)isFace; // the face animation waits for the animator of the engine layer
-    (void)faceIdleTimer;
+    if (!isFace && m_animator) m_animator->SetEnabled(false);
     SpriteRenderer* renderer = GetSpriteRenderer();
     if (!renderer) return;
     renderer->SetSprite(sprite);
     renderer->transform().SetLocalRotation(SpriteTurn(direction));
+    if (isFace) StartFace(faceIdleTimer);
+}
+
+void BodyBlock::StartFace(float faceIdleTimer) {
+    Animator* animator = m_animator.Get();
+    if (!animator) return;
+    animator->SetEnabled(true);
+    const float length = animator->GetCurrentStateLength(0);
+    if (length <= 0) return;
+    // The phase comes from the body's timer, so the face carries on where it was when the
+    // head moves to another block.
+    const float phase = std::fmod(faceIdleTimer, length) / length;
+    Log::Info(FormatFaceLine(length, faceIdleTimer, phase));
+    animator->Play(FACE_STATE, 0, phase);
 }
 
 void BodyBlock::SetCorners(eBlockDirection fromDir, eBlockDirection toDir) {

@@ -15,6 +15,7 @@ void Carryable::Describe(TypeBuilder<Carryable>& b) {
 }
 
 void Carryable::Awake() {
+    m_animator = GetComponent<Animator>();
     m_rigidBody = GetComponent<Rigidbody2D>();
 }
 
@@ -38,6 +39,7 @@ void Carryable::OnTriggerEnter(Collider2D& other) {
 void Carryable::OnPickup() {
     // Hand-overs between blocks pick up again: only the first pickup of an object sounds.
     if (!m_carrying && !m_everPickedUp) SystemAudio::Play(m_soundPickUp);
+    if (Animator* animator = m_animator.Get()) animator->Play(PICKUP_STATE);
     m_carrying = true;
     m_everPickedUp = true;
     if (Rigidbody2D* body = m_rigidBody.Get()) gameObject().GetScene().Destroy(*body);

@@ -3,6 +3,7 @@
 // top of the block's upward run until it is dropped or fills a CarryTarget of its type.
 
 #include "audio/AudioCue.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/scene/GameObject.h"
@@ -36,7 +37,10 @@ public:
     Ref<AudioCue> m_soundPickUp;
     Ref<AudioCue> m_soundDrop;
 
+    static constexpr const char* PICKUP_STATE = "Pickup";
+
 private:
+    Ref<Animator> m_animator;
     Ref<Rigidbody2D> m_rigidBody;
     bool m_carrying = false;
     bool m_everPickedUp = false;

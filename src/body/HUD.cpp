@@ -32,12 +32,19 @@ void HUD::Describe(TypeBuilder<HUD>& b) {
     b.Field("m_blockIndicator", &HUD::m_blockIndicator)
         .Field("m_blockPieceTemplate", &HUD::m_blockPieceTemplate)
         .Field("m_startFadeIn", &HUD::m_startFadeIn)
+        .Field("m_fadeAnimator", &HUD::m_fadeAnimator)
         .Field("m_deathPopup", &HUD::m_deathPopup)
         .Field("m_holdEscToQuit", &HUD::m_holdEscToQuit);
 }
 
 void HUD::Awake() {
     SetShown(m_deathPopup, false);
+    if (Animator* fade = m_fadeAnimator.Get()) fade->gameObject().SetActive(true);
+    if (m_startFadeIn) SetFade(false);
+}
+
+void HUD::SetFade(bool fade) {
+    if (Animator* animator = m_fadeAnimator.Get()) animator->Play(fade ? "ToIn" : "ToOut");
 }
 
 void HUD::Update() {

@@ -3,6 +3,7 @@
 // the full-screen fade, the death popup, and quitting when Escape is held past 1.5 seconds.
 
 #include "core/Singleton.h"
+#include "platform/anim/Animator.h"
 
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     static void Describe(TypeBuilder<HUD>& b);
 
     void ShowDeathPopup();
+    /// Covers the screen ("ToIn") when `fade`, reveals it ("ToOut") otherwise.
+    void SetFade(bool fade);
     /// Creates or destroys pieces until there is one per block beyond the root block.
     void SetMaxBlocks(int blockCount);
     /// Fills the first (maxBlocks - blocks) pieces.
@@ -33,6 +36,7 @@ public:
     Ref<GameObject> m_blockIndicator;
     Ref<GameObject> m_blockPieceTemplate;
     bool m_startFadeIn = false;
+    Ref<Animator> m_fadeAnimator;
     Ref<GameObject> m_deathPopup;
     Ref<GameObject> m_holdEscToQuit;
 
