@@ -1,0 +1,85 @@
+// The body's per-frame control handling and appearance refresh on a long body: a held
+// button that grows the 64th block and a contraction that takes it back, and a held button
+// refused at the maximum. The target is under 20 microseconds a frame.
+
+#include "body/BodyBlockManager.h"
+#include "platform/app/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace sl;
+using D = eBlockDirection;
+
+constexpr float kBlock = 32;
+
+BodyBlock& MakeBlock(Scene& scene, GameObject* parent) {
+    GameObject& o = scene.CreateObject("Block", parent);
+    o.SetLayer(9);
+    auto& block = o.AddComponent<BodyBlock>();
+    block.m_size = {kBlock, kBlock};
+    o.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
+    scene.CreateObject("Sprite", &o).AddComponent<SpriteRenderer>();
+    block.m_cornerTopLeft = &scene.CreateObject("TL", &o);
+    block.m_cornerTopRight = &scene.CreateObject("TR", &o);
+    block.m_cornerBottomLeft = &scene.CreateObject("BL", &o);
+    block.m_cornerBottomRight = &scene.CreateObject("BR", &o);
+    return block;
+}
+
+/// A body of `blocks` blocks laid out as a snake eight blocks wide, in open space.
+struct LongBody {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    PhysicsWorld world{scene};
+    Scene templates{Scene::Kind::Inert};
+    BodyBlockManager* body = nullptr;
+
+    explicit LongBody(int blocks, int maxBlocks) {
+        engine.AddModule(world);
+        GameObject& player = scene.CreateObject("Player");
+        player.SetLayer(9);
+        player.AddComponent<Rigidbody2D>().SetGravityScale(0);
+        body = &scene.CreateObject("Body", &player).AddComponent<BodyBlockManager>();
+        body->m_rootBlock = &MakeBlock(scene, &player);
+        body->m_blockTemplate = &MakeBlock(templates, nullptr);
+        body->m_maxBlocks = maxBlocks;
+        engine.RunFrame(1.0 / 60.0);
+        for (int i = 1; i < blocks; ++i)
+            body->Expand(i % 8 == 0 ? D::Up : (i / 8) % 2 == 0 ? D::Right : D::Left);
+        engine.RunFrame(1.0 / 60.0);
+    }
+};
+
+void BM_GrowAndContractTheLastBlock(benchmark::State& state) {
+    LongBody b(63, 64);
+    b.body->m_multilimb = true; // Contract removes the selected head
+    for (auto _ : state) {
+        b.body->Expand(D::Up);
+        b.body->Contract(b.body->GetSelectedBlock());
+        b.scene.FlushDestroyed();
+    }
+    if (b.body->GetCurrentBlocks() != 63) state.SkipWithError("the body did not keep its size");
+    state.SetLabel("one growth and one removal per iteration");
+}
+BENCHMARK(BM_GrowAndContractTheLastBlock)->Unit(benchmark::kMicrosecond);
+
+void BM_HeldButtonAtTheMaximum(benchmark::State& state) {
+    LongBody b(64, 64);
+    ControlFrame held;
+    held.expandHeld[2] = true; // "ExpandUp"
+    for (auto _ : state) {
+        b.body->HandleControls(held);
+        b.body->UpdateSprites();
+    }
+    if (b.body->GetCurrentBlocks() != 64) state.SkipWithError("the body did not keep its size");
+}
+BENCHMARK(BM_HeldButtonAtTheMaximum)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
