@@ -1,6 +1,7 @@
 #include "body/BodyBlockManager.h"
 
 #include "audio/SystemAudio.h"
+#include "body/BodyPlacement.h"
 #include "body/BodyTrace.h"
 #include "body/Carryable.h"
 #include "platform/physics/LayerMask.h"
@@ -70,20 +71,28 @@ bool BodyBlockManager::Expand(eBlockDirection direction) {
     }
     const Vec2 step = UNIT_DIRECTIONS[static_cast<size_t>(DirIndex(direction))] *
                       selected->GetBlockSize(direction);
-    const Vec3 at = selected->transform().Position() + Vec3(step, 0);
+    const BodyPlacement placement = BodyPlacement::Of(selected->transform());
+    const Vec3 at = placement.Origin() + Vec3(step, 0);
     if (RoomTest(at.XY(), LayerMask::GetMask("Ground", "Player"))) return false;
     // Growing up from a carrying block takes the object along, so only then may it stand in
     // the way.
     if (direction != eBlockDirection::Up && CarriedObjectBlocks(at.XY())) return false;
-    GrowBlock(*selected, direction, at);
+    GrowBlock(*selected, direction, placement.Inverse(at));
     return true;
 }
 
-BodyBlock& BodyBlockManager::GrowBlock(BodyBlock& from, eBlockDirection direction, Vec3 at) {
+BodyBlock& BodyBlockManager::GrowBlock(BodyBlock& from, eBlockDirection direction, Vec3 local) {
     GameObject& made = gameObject().GetScene().Clone(m_blockTemplate->gameObject());
-    made.transform().SetPosition(at);
-    made.transform().SetRotation(0);
-    made.transform().SetParent(&from.transform(), true);
+    // Below `from`, unturned in the world, keeping the template's world scale.
+    Transform& t = made.transform();
+    const Vec3 scale = t.LossyScale();
+    const Vec3 parentScale = from.transform().LossyScale();
+    auto div = [](float x, float by) { return by != 0 ? x / by : x; };
+    t.SetParent(&from.transform(), false);
+    t.SetLocalScale(
+        {div(scale.x, parentScale.x), div(scale.y, parentScale.y), div(scale.z, parentScale.z)});
+    t.SetLocalRotation(-from.transform().Rotation());
+    t.SetLocalPosition(local);
     BodyBlock& block = *made.GetComponent<BodyBlock>();
     from.SetNextSibling(direction, &block);
     block.SetPrevSibling(DIRECTION_OPPOSITE[static_cast<size_t>(DirIndex(direction))], &from);

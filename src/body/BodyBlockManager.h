@@ -81,7 +81,8 @@ private:
     /// The box query of a 0.9-block box at `point` against the layers of `mask`.
     Hit2D RoomTest(Vec2 point, int mask) const;
     bool CarriedObjectBlocks(Vec2 point) const;
-    BodyBlock& GrowBlock(BodyBlock& from, eBlockDirection direction, Vec3 at);
+    /// A new block below `from` at `local` in from's space.
+    BodyBlock& GrowBlock(BodyBlock& from, eBlockDirection direction, Vec3 local);
     void AfterChange(const char* action);
     void Play(const Ref<AudioCue>& cue) const;
 

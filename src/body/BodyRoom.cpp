@@ -2,6 +2,7 @@
 // room to stand up.
 
 #include "body/BodyBlockManager.h"
+#include "body/BodyPlacement.h"
 #include "body/Carryable.h"
 #include "core/ExtentionMethods.h"
 #include "platform/physics/LayerMask.h"
@@ -28,11 +29,19 @@ bool BodyBlockManager::CarriedObjectBlocks(Vec2 point) const {
 bool BodyBlockManager::GetHasStandingRoom() const {
     const int ground = LayerMask::GetMask("Ground");
     const float height = RoomSize().y;
-    for (const BodyBlock* b = m_rootBlock.Get(); b; b = b->GetSibling(b->GetNextSibling())) {
-        const Vec2 above = b->transform().Position().XY() + Vec2{0, height};
-        if (RoomTest(above, ground)) return false;
+    const BodyBlock* b = m_rootBlock.Get();
+    if (!b) return true;
+    BodyPlacement placement = BodyPlacement::Of(b->transform());
+    while (true) {
+        if (RoomTest(placement.Origin().XY() + Vec2{0, height}, ground)) return false;
+        const BodyBlock* next = b->GetSibling(b->GetNextSibling());
+        if (!next) return true;
+        // The next block of the chain is normally a child of this one.
+        placement = next->transform().Parent() == &b->transform()
+                        ? placement.Then(next->transform())
+                        : BodyPlacement::Of(next->transform());
+        b = next;
     }
-    return true;
 }
 
 } // namespace sl
