@@ -174,3 +174,14 @@ TEST_F(Carry, ATargetBelowTheTilePaletteCountsAsFilled) {
     EXPECT_TRUE(target.IsFilled());
     EXPECT_TRUE(Shown(target.m_emptyVisual)) << "it never received an object";
 }
+
+TEST_F(Carry, OneObjectFillsOneTargetEvenWhenTwoTouchTheBlock) {
+    CarryTarget& first = Target({0, 0}, "Cake");
+    CarryTarget& second = Target({0, 0}, "Cake");
+    Carryable& cake = Loose({4, 4});
+    Frames(1);
+    root->StartCarrying(cake);
+    Frames(3);
+    EXPECT_NE(first.IsFilled(), second.IsFilled()) << "the object is consumed by the first";
+    EXPECT_EQ(Plays("Drop"), 1);
+}

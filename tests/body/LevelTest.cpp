@@ -7,6 +7,7 @@
 #include "body/BodyFixture.h"
 #include "body/BodyTypes.h"
 #include "body/CarryTarget.h"
+#include "body/Carryable.h"
 #include "body/HUD.h"
 #include "core/CoreTypes.h"
 #include "platform/app/Log.h"
@@ -77,6 +78,28 @@ TEST_F(Level, GrowingIntoTheCakeCarriesItOntoThePlate) {
     EXPECT_EQ(scene.FindObject("Cake"), nullptr) << "the plate swallowed it";
     EXPECT_EQ(trace.Count("body", "\"action\":\"grow\""), 3);
     EXPECT_EQ(trace.Count("body", "\"blocks\":4,\"cellX\":3,\"cellY\":0"), 1);
+}
+
+TEST_F(Level, EveryPickupAndHandOverPlaysThePickupState) {
+    ASSERT_TRUE(body && plate);
+    scene.Destroy(plate->gameObject());
+    Frames(2);
+    auto* cake = scene.FindFirst<Carryable>();
+    ASSERT_NE(cake, nullptr);
+    Animator* look = cake->GetComponent<Animator>();
+    EXPECT_EQ(look->CurrentStateName(), "Still");
+    Script(InputEvent::Kind::ButtonDown, "ExpandRight");
+    Frames(9);
+    Script(InputEvent::Kind::ButtonUp, "ExpandRight");
+    Frames(30);
+    ASSERT_TRUE(cake->IsCarrying());
+    EXPECT_EQ(look->CurrentStateName(), "Pickup");
+    EXPECT_GT(look->NormalizedTime(), 0.4f);
+    BodyBlock* carrier = body->GetSelectedBlock();
+    ASSERT_EQ(carrier->GetCarryable(), cake);
+    ASSERT_TRUE(body->Expand(D::Up));
+    EXPECT_EQ(body->GetSelectedBlock()->GetCarryable(), cake) << "it climbed onto the new block";
+    EXPECT_EQ(look->NormalizedTime(), 0) << "the hand-over plays the state again";
 }
 
 TEST_F(Level, TheFaceKeepsItsPhaseWhenTheHeadMovesToANewBlock) {
