@@ -145,3 +145,13 @@ TEST_F(Appearance, ShrinkingToTwoBlocksKeepsTheRootBlocksCorners) {
     ASSERT_EQ(body->GetCurrentBlocks(), 2);
     EXPECT_EQ(Looks(), (std::vector<Look>{{"BodySmallR", 0, "TR BR"}, {"Head", -90, ""}}));
 }
+
+TEST_F(Appearance, TwoBlocksWhoseNewestBranchWentBackShowTheRootUnturned) {
+    body->m_multilimb = true;
+    Grow({D::Up, D::Down, D::Left}); // a branch up, back to the root, a branch left
+    ASSERT_EQ(body->GetCurrentBlocks(), 3);
+    ASSERT_TRUE(body->Contract(body->GetSelectedBlock()));
+    EXPECT_EQ(root->GetNextSibling(), D::None);
+    EXPECT_EQ(LookOf(*root).sprite, "BodySmallU");
+    ExpectOffset(ArmOffset(body->m_armRight, *root), {15.5f, 9.5f});
+}

@@ -149,3 +149,16 @@ TEST_F(Shrink, StandingRoomNeedsNoGroundDirectlyAboveAnyBlock) {
         Frames(1);
     }
 }
+
+TEST_F(Shrink, RetractingAndContractingInOneFrameLeavesOneBlock) {
+    Grow({"ExpandUp", "ExpandUp"});
+    const Vec3 middleAt = Chain()[1]->transform().Position();
+    Down("ExpandDown"); // retracts the head
+    Down("Contract");   // and, pressed in the same frame, shrinks from the root
+    Frames(1);
+    EXPECT_EQ(body->GetCurrentBlocks(), 1);
+    EXPECT_EQ(body->GetSelectedBlock(), root);
+    ExpectNear(root->transform().Position(), middleAt);
+    Frames(1);
+    EXPECT_EQ(root->GetSiblingCount(), 0);
+}
