@@ -94,6 +94,17 @@ struct LayerLevel {
     }
 };
 
+// The same world with one object outside physics moved every step, as a game's camera or an
+// animated sprite would be: the layer then checks the colliders' placements through the
+// transforms' versions instead of skipping them as a whole.
+struct BusyLevel : LayerLevel {
+    GameObject& decoration = scene.CreateObject("Decoration");
+    void Step() {
+        decoration.transform().SetLocalPosition({static_cast<float>(step % 100), 0, 0});
+        LayerLevel::Step();
+    }
+};
+
 b2Vec2 M(Vec2 units) {
     return {units.x / kBlock, units.y / kBlock};
 }
@@ -177,6 +188,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsStep<RawLevel>)->Name("BM_RawBox2DStep");
 BENCHMARK(BM_PhysicsStep<LayerLevel>)->Name("BM_LayerStep");
+BENCHMARK(BM_PhysicsStep<BusyLevel>)->Name("BM_LayerStepOtherObjectMoving");
 
 } // namespace
 

@@ -71,3 +71,66 @@ TEST(Transform, ReparentingUnderAnInactiveObjectDeactivates) {
     EXPECT_TRUE(o.ActiveSelf());
     EXPECT_FALSE(o.ActiveInHierarchy());
 }
+
+TEST(Transform, VersionGrowsWithEveryChangeAndOnlyThen) {
+    Scene scene;
+    GameObject& a = scene.CreateObject("A");
+    GameObject& b = scene.CreateObject("B");
+    Transform& t = b.transform();
+    struct Case {
+        const char* what;
+        void (*change)(Transform& t, Transform& other);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"local position",
+         [](Transform& x, Transform&) {
+             x.SetLocalPosition({1, 2, 3});
+         },
+         true},
+        {"local rotation", [](Transform& x, Transform&) { x.SetLocalRotation(30); }, true},
+        {"local scale",
+         [](Transform& x, Transform&) {
+             x.SetLocalScale({2, 2, 1});
+         },
+         true},
+        {"world position",
+         [](Transform& x, Transform&) {
+             x.SetPosition({4, 5, 0});
+         },
+         true},
+        {"world rotation", [](Transform& x, Transform&) { x.SetRotation(10); }, true},
+        {"parent set", [](Transform& x, Transform& o) { x.SetParent(&o, false); }, true},
+        {"same parent again", [](Transform& x, Transform& o) { x.SetParent(&o); }, false},
+        {"parent cleared, world kept", [](Transform& x, Transform&) { x.SetParent(nullptr); },
+         true},
+        {"reads",
+         [](Transform& x, Transform&) {
+             (void)x.Position();
+             (void)x.LossyScale();
+         },
+         false},
+        {"the other transform moved",
+         [](Transform&, Transform& o) {
+             o.SetLocalPosition({9, 9, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = t.Version();
+        const uint64_t latestBefore = Transform::LatestVersion();
+        c.change(t, a.transform());
+        if (c.changes) {
+            EXPECT_GT(t.Version(), latestBefore) << c.what << ": newer than any before";
+            EXPECT_EQ(t.Version(), Transform::LatestVersion()) << c.what;
+        } else {
+            EXPECT_EQ(t.Version(), before) << c.what;
+        }
+    }
+    // Children keep their own versions when a parent changes.
+    GameObject& child = scene.CreateObject("C", &b);
+    const uint64_t childVersion = child.transform().Version();
+    t.SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(child.transform().Version(), childVersion);
+    EXPECT_GT(t.Version(), childVersion);
+}

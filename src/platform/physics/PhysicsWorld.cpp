@@ -39,23 +39,6 @@ b2Body* PhysicsWorld::Impl::Anchor() {
     return anchor;
 }
 
-physics::BodyRecord* PhysicsWorld::Impl::Body(const PhysicsHandle& h) {
-    return h.world == id ? bodies.Get(h.slot, h.generation) : nullptr;
-}
-physics::ColliderRecord* PhysicsWorld::Impl::Collider(const PhysicsHandle& h) {
-    return h.world == id ? colliders.Get(h.slot, h.generation) : nullptr;
-}
-physics::JointRecord* PhysicsWorld::Impl::Joint(const PhysicsHandle& h) {
-    return h.world == id ? joints.Get(h.slot, h.generation) : nullptr;
-}
-
-int PhysicsWorld::Impl::BodyOf(const GameObject& object) {
-    const ObjectId oid = object.Id();
-    if (oid.index >= bodyOfObject.size() || bodyOfObject[oid.index] == 0) return -1;
-    const uint32_t slot = bodyOfObject[oid.index] - 1;
-    return bodies.Used(slot) && bodies[slot].object == oid ? static_cast<int>(slot) : -1;
-}
-
 void PhysicsWorld::Impl::Sync() {
     SyncBodies();
     SyncColliders();

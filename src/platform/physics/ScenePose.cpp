@@ -2,6 +2,8 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace sl::physics {
 
 Affine2 LocalMatrix(const Transform& t) {
@@ -22,6 +24,13 @@ Pose WorldPose(const GameObject& object) {
     }
     pose.position = {m.tx, m.ty};
     return pose;
+}
+
+uint64_t ChainVersion(const GameObject& object) {
+    uint64_t newest = 0;
+    for (const Transform* t = &object.transform(); t; t = t->Parent())
+        newest = std::max(newest, t->Version());
+    return newest;
 }
 
 } // namespace sl::physics

@@ -4,6 +4,8 @@
 
 #include "platform/physics/ConvexMath.h"
 
+#include <cstdint>
+
 namespace sl {
 class GameObject;
 class Transform;
@@ -21,5 +23,7 @@ struct Pose {
 
 Affine2 LocalMatrix(const Transform& t);
 Pose WorldPose(const GameObject& object);
+/// The newest transform version from the object up to its root.
+uint64_t ChainVersion(const GameObject& object);
 
 } // namespace sl::physics

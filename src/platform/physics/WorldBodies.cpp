@@ -40,7 +40,7 @@ void PhysicsWorld::Impl::SyncBodies() {
         if (!rec)
             CreateBody(rb);
         else
-            SyncBodyPose(*rec);
+            SyncBodyPose(*rec, rb);
     }
 }
 
@@ -64,6 +64,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
     rec.object = object;
     rec.body = world->CreateBody(&def);
     rec.seen = pose;
+    rec.seenVersion = ChainVersion(rb.gameObject());
     rec.written = {def.position.x, def.position.y};
     rec.writtenAngle = def.angle;
     rec.massDirty = true;
@@ -74,10 +75,17 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
     bodyOfObject[object.index] = slot + 1;
     RebuildFreeze(bodies[slot], rb);
     writeOrderDirty = true;
+    ++bodiesEpoch;
 }
 
-void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec) {
-    const Pose pose = WorldPose(rec.component->gameObject());
+void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec, Rigidbody2D& rb) {
+    // Untouched transforms up the chain: the pose is as seen (a body left asleep, or one
+    // whose own write-back was the last change).
+    const GameObject& object = rb.gameObject();
+    const uint64_t version = ChainVersion(object);
+    if (version == rec.seenVersion) return;
+    rec.seenVersion = version;
+    const Pose pose = WorldPose(object);
     if (pose.depth != rec.seen.depth) writeOrderDirty = true;
     const bool moved = !pose.SamePlace(rec.seen);
     rec.seen = pose;
@@ -89,7 +97,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec) {
     rec.body->SetAwake(true);
     rec.written = {p.x, p.y};
     rec.writtenAngle = angle;
-    if (rec.freeze) RebuildFreeze(rec, *rec.component);
+    if (rec.freeze) RebuildFreeze(rec, rb);
 }
 
 void PhysicsWorld::Impl::ReleaseBody(PhysicsHandle h) {
@@ -109,6 +117,7 @@ void PhysicsWorld::Impl::ReleaseBody(PhysicsHandle h) {
     if (Rigidbody2D* rb = rec->component.Get()) rb->Handle().Reset();
     bodies.Remove(h.slot);
     writeOrderDirty = true;
+    ++bodiesEpoch;
 }
 
 void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {

@@ -16,11 +16,6 @@ using namespace physics;
 
 namespace {
 
-struct Placement {
-    int body = -1;
-    Affine2 relative;
-};
-
 // Box2D merges polygon points closer than half a linear slop, and refuses chain edges shorter
 // than a slop: smaller boxes and cells are left out.
 constexpr float kSmallestSide = 0.1f;
@@ -45,27 +40,50 @@ bool UsableBox(const ConvexPoly& p) {
 
 } // namespace
 
-// Where an object's space sits in its owner body's frame. Each object's answer is kept for the
-// rest of the sync, so the blocks of a long chain cost one step each, not one per ancestor.
-static Placement Place(PhysicsWorld::Impl& w, const GameObject& o) {
+// Where an object's space sits in its owner body's frame. Each object is looked at once per
+// sync, so the blocks of a long chain cost one step each, not one per ancestor; and an answer
+// is reused across syncs while the object's transform, its parent's answer and the set of
+// bodies are unchanged (a moving body does not change the placements below it).
+static const PlaceEntry& Place(PhysicsWorld::Impl& w, const GameObject& o) {
     const ObjectId id = o.Id();
-    if (id.index < w.placeCache.size()) {
-        const PlaceEntry& e = w.placeCache[id.index];
-        if (e.stamp == w.syncStamp && e.object == id) return {e.body, e.relative};
-    }
-    Placement out;
-    if (const int slot = w.BodyOf(o); slot >= 0) {
-        const Vec2 s = w.bodies[static_cast<uint32_t>(slot)].seen.scale;
-        out = {slot, Affine2{s.x, 0, 0, s.y, 0, 0}};
-    } else if (const GameObject* parent = o.Parent()) {
-        const Placement above = Place(w, *parent);
-        out = {above.body, above.relative * LocalMatrix(o.transform())};
-    } else {
-        out = {-1, LocalMatrix(o.transform())}; // static: shaped in world space on the ground body
-    }
     if (w.placeCache.size() <= id.index) w.placeCache.resize(id.index + 1u);
-    w.placeCache[id.index] = {w.syncStamp, id, out.body, out.relative};
-    return out;
+    {
+        const PlaceEntry& e = w.placeCache[id.index];
+        if (e.stamp == w.syncStamp && e.object == id) return e;
+    }
+    const Transform& t = o.transform();
+    const int slot = w.BodyOf(o);
+    const Transform* above = slot < 0 ? t.Parent() : nullptr;
+    const GameObject* parent = above ? &above->gameObject() : nullptr;
+    // The parent's entry first: working it out may grow the cache.
+    const uint64_t parentRevision = parent ? Place(w, *parent).revision : 0;
+    PlaceEntry& e = w.placeCache[id.index];
+    const bool known = e.object == id && e.bodiesEpoch == w.bodiesEpoch;
+    e.stamp = w.syncStamp;
+    if (slot >= 0) {
+        // The body's own frame, scaled as the object is: cheap, compared instead of tracked.
+        const Vec2 s = w.bodies[static_cast<uint32_t>(slot)].seen.scale;
+        const Affine2 relative{s.x, 0, 0, s.y, 0, 0};
+        if (known && e.body == slot && e.relative == relative) return e;
+        e.body = slot;
+        e.relative = relative;
+    } else {
+        if (known && e.version == t.Version() && e.parentRevision == parentRevision) return e;
+        if (parent) {
+            const PlaceEntry& up = w.placeCache[parent->Id().index];
+            e.body = up.body;
+            e.relative = up.relative * LocalMatrix(t);
+        } else {
+            e.body = -1; // static: shaped in world space on the ground body
+            e.relative = LocalMatrix(t);
+        }
+    }
+    e.object = id;
+    e.version = t.Version();
+    e.parentRevision = parentRevision;
+    e.bodiesEpoch = w.bodiesEpoch;
+    e.revision = ++w.placeRevision;
+    return e;
 }
 
 static b2FixtureDef FixtureDefFor(const PhysicsSettings& settings, const Collider2D& c, int layer) {
@@ -142,6 +160,10 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
 
 void PhysicsWorld::Impl::SyncColliders() {
     ++syncStamp;
+    // No transform changed since the last sync but the write-back's (see WriteBack), and no
+    // body came or went: every built collider's placement stands.
+    const bool placed =
+        placedThrough == Transform::LatestVersion() && placedBodiesEpoch == bodiesEpoch;
     for (Component* comp : scene.Registry(Collider2D::StaticType())) {
         auto& c = static_cast<Collider2D&>(*comp);
         if (!c.Handle().IsEmpty() && c.Handle().world != id) continue;
@@ -160,17 +182,26 @@ void PhysicsWorld::Impl::SyncColliders() {
             c.Handle() = HandleOf(slot, colliders.Generation(slot));
             rec = &colliders[slot];
         }
-        const Placement place = Place(*this, c.gameObject());
         const int layer = c.gameObject().Layer();
-        if (rec->built && rec->body == place.body && rec->relative == place.relative &&
-            rec->shapeVersion == c.ShapeVersion() && rec->layer == layer)
-            continue;
+        const bool same =
+            rec->built && rec->shapeVersion == c.ShapeVersion() && rec->layer == layer;
+        if (same && placed) continue;
+        const PlaceEntry& place = Place(*this, c.gameObject());
+        if (same) {
+            if (rec->placeRevision == place.revision) continue;
+            // Worked out anew, perhaps to the same result.
+            rec->placeRevision = place.revision;
+            if (rec->body == place.body && rec->relative == place.relative) continue;
+        }
         DestroyFixtures(*rec);
         rec->body = place.body;
         rec->relative = place.relative;
+        rec->placeRevision = place.revision;
         rec->layer = layer;
         Build(*this, c.Handle().slot, c);
     }
+    placedThrough = Transform::LatestVersion();
+    placedBodiesEpoch = bodiesEpoch;
 }
 
 void PhysicsWorld::Impl::ReleaseCollider(PhysicsHandle h) {

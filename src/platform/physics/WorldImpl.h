@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ScenePose.h"
+#include "platform/scene/GameObject.h"
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,9 @@ struct BodyRecord {
     b2Joint* freeze = nullptr;
     /// The object's pose when last synced; a different pose means the game moved it.
     Pose seen;
+    /// The newest transform version up the object's chain when `seen` was taken: while it
+    /// stays the same, nothing moved the object and its pose need not be read again.
+    uint64_t seenVersion = 0;
     /// Box2D's position (metres) and angle when last written to the object.
     Vec2 written{};
     float writtenAngle = 0;
@@ -47,19 +51,27 @@ struct ColliderRecord {
     bool tilemap = false;
     int layer = 0;
     uint32_t shapeVersion = 0;
-    /// From the collider's object space to its body's frame (world units).
+    /// From the collider's object space to its body's frame (world units), and the revision
+    /// of the object's placement it was taken from.
     Affine2 relative;
+    uint64_t placeRevision = 0;
     /// A box's outline in its body's frame.
     ConvexPoly localBox;
     std::vector<b2Fixture*> fixtures;
 };
 
-/// An object's placement in its owner body's frame, valid for one sync.
+/// An object's placement in its owner body's frame. Kept across syncs and reused while the
+/// object's transform, the placement of its parent and the set of bodies stay the same, so an
+/// unchanged hierarchy costs no matrix work.
 struct PlaceEntry {
-    uint64_t stamp = 0;
+    uint64_t stamp = 0; // the sync that last checked it
     ObjectId object;
     int body = -1;
     Affine2 relative;
+    uint64_t revision = 0;       // a new number whenever `relative` or `body` is worked out anew
+    uint64_t version = 0;        // the object's transform version it was worked out from
+    uint64_t parentRevision = 0; // the parent's revision it was worked out from
+    uint64_t bodiesEpoch = 0;    // bodies added or released since make it stale
 };
 
 struct JointRecord {
@@ -144,6 +156,12 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> bodyOfObject;          // by object index: body slot + 1
     std::vector<physics::PlaceEntry> placeCache; // by object index
     uint64_t syncStamp = 0;
+    uint64_t placeRevision = 0;
+    uint64_t bodiesEpoch = 0; // counts bodies added and released
+    /// The colliders' placements account for every transform change up to this version and
+    /// for the bodies as of `placedBodiesEpoch`.
+    uint64_t placedThrough = 0;
+    uint64_t placedBodiesEpoch = 0;
     std::vector<uint32_t> writeOrder; // body slots, parents before children
     bool writeOrderDirty = false;
     uint64_t nextSerial = 1;
@@ -154,11 +172,23 @@ struct PhysicsWorld::Impl {
     PhysicsHandle HandleOf(uint32_t slot, uint32_t generation) const {
         return {id, slot, generation};
     }
-    physics::BodyRecord* Body(const PhysicsHandle& h);
-    physics::ColliderRecord* Collider(const PhysicsHandle& h);
-    physics::JointRecord* Joint(const PhysicsHandle& h);
+    // Inline: the syncs look these up for every component at every step.
+    physics::BodyRecord* Body(const PhysicsHandle& h) {
+        return h.world == id ? bodies.Get(h.slot, h.generation) : nullptr;
+    }
+    physics::ColliderRecord* Collider(const PhysicsHandle& h) {
+        return h.world == id ? colliders.Get(h.slot, h.generation) : nullptr;
+    }
+    physics::JointRecord* Joint(const PhysicsHandle& h) {
+        return h.world == id ? joints.Get(h.slot, h.generation) : nullptr;
+    }
     /// The slot of the live body on exactly this object, or -1.
-    int BodyOf(const GameObject& object);
+    int BodyOf(const GameObject& object) {
+        const ObjectId oid = object.Id();
+        if (oid.index >= bodyOfObject.size() || bodyOfObject[oid.index] == 0) return -1;
+        const uint32_t slot = bodyOfObject[oid.index] - 1;
+        return bodies.Used(slot) && bodies[slot].object == oid ? static_cast<int>(slot) : -1;
+    }
 
     void Sync();
     void Step(float dt);
@@ -166,7 +196,7 @@ struct PhysicsWorld::Impl {
     // Bodies (WorldBodies.cpp).
     void SyncBodies();
     void CreateBody(Rigidbody2D& rb);
-    void SyncBodyPose(physics::BodyRecord& rec);
+    void SyncBodyPose(physics::BodyRecord& rec, Rigidbody2D& rb);
     void ReleaseBody(PhysicsHandle h);
     void RebuildFreeze(physics::BodyRecord& rec, const Rigidbody2D& rb);
     void ApplyMass(physics::BodyRecord& rec, const Rigidbody2D& rb);

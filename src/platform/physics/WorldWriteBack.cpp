@@ -21,6 +21,9 @@ void PhysicsWorld::Impl::WriteBack() {
         });
         writeOrderDirty = false;
     }
+    // The write-back moves and turns objects that have bodies, and a body's colliders are
+    // placed in its own frame: no collider's placement changes by it.
+    const bool placed = placedThrough == Transform::LatestVersion();
     std::vector<uint32_t> nested;
     for (uint32_t slot : writeOrder) {
         BodyRecord& rec = bodies[slot];
@@ -39,6 +42,7 @@ void PhysicsWorld::Impl::WriteBack() {
             if (turned) t.SetLocalRotation(angle * kRadToDeg);
             rec.seen.position = {p.x * kUnits, p.y * kUnits};
             rec.seen.angle = t.LocalRotation();
+            rec.seenVersion = t.Version();
         } else {
             if (moved) t.SetPosition({p.x * kUnits, p.y * kUnits, t.Position().z});
             if (turned) t.SetRotation(angle * kRadToDeg);
@@ -49,8 +53,11 @@ void PhysicsWorld::Impl::WriteBack() {
     // every parent has its new one. (A nested body that did not move but whose parent did is
     // seen as moved by the game at the next sync, and follows its parent.)
     for (uint32_t slot : nested)
-        if (Rigidbody2D* rb = bodies[slot].component.Get())
+        if (Rigidbody2D* rb = bodies[slot].component.Get()) {
             bodies[slot].seen = WorldPose(rb->gameObject());
+            bodies[slot].seenVersion = ChainVersion(rb->gameObject());
+        }
+    if (placed) placedThrough = Transform::LatestVersion();
 }
 
 } // namespace sl

@@ -51,6 +51,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 float Transform::Rotation() const {
@@ -59,6 +60,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     m_localRotation = m_parent ? worldDegrees - m_parent->Rotation() : worldDegrees;
+    Touch();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -75,6 +77,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    Touch();
     if (worldPositionStays) {
         const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };

@@ -4,6 +4,7 @@
 
 #include "platform/math/Vec.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,18 +14,27 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : m_owner(owner) {}
+    explicit Transform(GameObject& owner) : m_owner(owner), m_version(NextVersion()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return m_owner; }
 
     Vec3 LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(Vec3 p) { m_localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        m_localPosition = p;
+        Touch();
+    }
     float LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(float degrees) { m_localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        m_localRotation = degrees;
+        Touch();
+    }
     Vec3 LocalScale() const { return m_localScale; }
-    void SetLocalScale(Vec3 s) { m_localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        m_localScale = s;
+        Touch();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -50,7 +60,20 @@ public:
     /// The first descendant (depth first) with this name, or nullptr.
     Transform* FindChild(std::string_view name) const;
 
+    /// Grows whenever a setter runs on this transform or SetParent moves it (its world placement
+    /// also depends on its parents' versions). Versions come from one counter for all
+    /// transforms, so a change anywhere gets a larger number than every earlier one: a
+    /// transform whose version is at most a number noted earlier has not changed since. Scenes
+    /// are used from one thread.
+    uint64_t Version() const { return m_version; }
+    /// The newest version of any transform: while it stays the same, no transform changed.
+    static uint64_t LatestVersion() { return s_lastVersion; }
+
 private:
+    static uint64_t NextVersion() { return ++s_lastVersion; }
+    void Touch() { m_version = NextVersion(); }
+    inline static uint64_t s_lastVersion = 0;
+
     struct Affine {
         float a, b, c, d, tx, ty;
     };
@@ -62,6 +85,7 @@ private:
     Vec3 m_localScale{1, 1, 1};
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    uint64_t m_version;
 };
 
 } // namespace sl
