@@ -2,10 +2,12 @@
 #include "body/BodyTypes.h"
 #include "core/CoreTypes.h"
 #include "platform/app/Runner.h"
+#include "player/PlayerTypes.h"
 
 int main(int argc, char** argv) {
     sl::RegisterCoreTypes();
     sl::RegisterAudioTypes();
     sl::RegisterBodyTypes();
+    sl::RegisterPlayerTypes();
     return sl::RunFromCommandLine(argc, argv);
 }

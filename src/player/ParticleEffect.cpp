@@ -1,0 +1,46 @@
+#include "player/ParticleEffect.h"
+
+#include "platform/render/ParticleSystemRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace sl {
+
+void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& b) {
+    b.Field("m_destroyAutomatically", &ParticleEffect::m_destroyAutomatically)
+        .Field("m_destroyInstantly", &ParticleEffect::m_destroyInstantly)
+        .Field("m_startSimulatedOffsetTime", &ParticleEffect::m_startSimulatedOffsetTime);
+}
+
+void ParticleEffect::Start() {
+    m_particleSystem = GetComponent<ParticleSystem>();
+    ParticleSystem* system = m_particleSystem.Get();
+    if (!system || m_startSimulatedOffsetTime <= 0) return;
+    system->Simulate(m_startSimulatedOffsetTime);
+    system->Play();
+}
+
+void ParticleEffect::StopAndDestroy() {
+    if (m_destroyInstantly) {
+        gameObject().GetScene().Destroy(gameObject());
+        return;
+    }
+    if (ParticleSystem* system = m_particleSystem.Get()) {
+        system->Stop();
+        m_destroyAutomatically = true;
+    }
+}
+
+void ParticleEffect::Update() {
+    const ParticleSystem* system = m_particleSystem.Get();
+    if (system && m_destroyAutomatically && !system->IsAlive())
+        gameObject().GetScene().Destroy(gameObject());
+}
+
+void ParticleEffect::LateUpdate() {
+    const ParticleSystem* system = m_particleSystem.Get();
+    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    if (!system || !renderer) return;
+    renderer->SetEnabled(system->GetParticles(m_particleBuffer.data(), 1) >= 1);
+}
+
+} // namespace sl

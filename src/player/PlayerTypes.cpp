@@ -1,0 +1,37 @@
+#include "player/PlayerTypes.h"
+
+#include "player/CharacterMovement.h"
+#include "player/ExitSprite.h"
+#include "player/FollowCamera.h"
+#include "player/LevelSettings.h"
+#include "player/ParticleEffect.h"
+#include "player/Player.h"
+#include "player/PlayerTrace.h"
+#include "player/SinMotion.h"
+#include "player/Splash.h"
+#include "player/SystemGame.h"
+#include "player/TextLineBreak.h"
+#include "player/TriggerTile.h"
+
+namespace sl {
+
+void RegisterPlayerTypes() {
+    TypeInfo::Register(Player::StaticType());
+    TypeInfo::Register(CharacterMovement::StaticType());
+    TypeInfo::Register(TriggerTile::StaticType());
+    TypeInfo::Register(ExitSprite::StaticType());
+    TypeInfo::Register(FollowCamera::StaticType());
+    TypeInfo::Register(SystemGame::StaticType());
+    TypeInfo::Register(SinMotion::StaticType());
+    TypeInfo::Register(ParticleEffect::StaticType());
+    TypeInfo::Register(RestoreAnchor::StaticType());
+    TypeInfo::Register(TextMeshDepthHack::StaticType());
+    TypeInfo::Register(Tile::StaticType());
+    TypeInfo::Register(LevelScript::StaticType());
+    TypeInfo::Register(AnimImport::StaticType());
+    TypeInfo::Register(test::StaticType());
+    TypeInfo::Register(Splash::StaticType());
+    AddPlayerStateWriter();
+}
+
+} // namespace sl

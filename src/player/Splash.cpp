@@ -1,0 +1,63 @@
+#include "player/Splash.h"
+
+#include "audio/SystemAudio.h"
+#include "platform/app/Application.h"
+#include "platform/bridge/Bridge.h"
+#include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
+#include "platform/time/Clock.h"
+
+namespace sl {
+
+void Splash::Describe(TypeBuilder<Splash>& b) {
+    b.Field("m_nextScene", &Splash::m_nextScene)
+        .Field("m_soundTolvane", &Splash::m_soundTolvane)
+        .Field("m_soundTitle", &Splash::m_soundTitle)
+        .Field("m_soundTextIn", &Splash::m_soundTextIn)
+        .Field("m_soundTextOut", &Splash::m_soundTextOut)
+        .Field("m_holdEscToQuit", &Splash::m_holdEscToQuit)
+        .Message("PlayAudioTolvane", &Splash::PlayAudioTolvane)
+        .Message("PlayAudioTitle", &Splash::PlayAudioTitle)
+        .Message("PlayTextIn", &Splash::PlayTextIn)
+        .Message("PlayTextOut", &Splash::PlayTextOut)
+        .Message("SetCanStart", &Splash::SetCanStart);
+}
+
+void Splash::PlayAudioTolvane() {
+    SystemAudio::Play(m_soundTolvane);
+}
+
+void Splash::PlayAudioTitle() {
+    SystemAudio::Play(m_soundTitle);
+}
+
+void Splash::PlayTextIn() {
+    SystemAudio::Play(m_soundTextIn);
+}
+
+void Splash::PlayTextOut() {
+    SystemAudio::Play(m_soundTextOut);
+}
+
+void Splash::Update() {
+    if (m_canStart && Input::GetButtonDown("Jump")) {
+        Bridge::Notify("ShowStartGame");
+        // An unknown name is refused (and logged) by the scene loading; the title stays.
+        SceneManager::LoadScene(m_nextScene);
+    }
+    UpdateEscape();
+}
+
+void Splash::UpdateEscape() {
+    GameObject* hint = m_holdEscToQuit.Get();
+    if (!Keyboard::IsDown(Key::Escape)) {
+        if (hint) hint->SetActive(false);
+        m_escHeldTime = 0;
+        return;
+    }
+    if (hint) hint->SetActive(true);
+    m_escHeldTime += Time::deltaTime();
+    if (m_escHeldTime > ESC_QUIT_TIME) Application::Quit();
+}
+
+} // namespace sl

@@ -1,0 +1,74 @@
+#include "player/SystemGame.h"
+
+#include "core/SystemTime.h"
+#include "platform/app/Random.h"
+
+#include <cmath>
+
+namespace sl {
+
+namespace {
+// Ambient objects appear within one view width or height around the view.
+constexpr float SPAWN_VIEWPORT_MIN = -1;
+constexpr float SPAWN_VIEWPORT_MAX = 2;
+} // namespace
+
+void SystemGame::OceanParticle::DescribeFields(FieldSet<OceanParticle>& f) {
+    f.Add("m_template", &OceanParticle::m_template).Add("m_frequency", &OceanParticle::m_frequency);
+}
+
+void SystemGame::Describe(TypeBuilder<SystemGame>& b) {
+    b.Field("m_gameCamera", &SystemGame::m_gameCamera)
+        .Field("m_windSpeed", &SystemGame::m_windSpeed)
+        .Field("m_windAngle", &SystemGame::m_windAngle)
+        .Field("m_particles", &SystemGame::m_particles);
+}
+
+float SystemGame::GetWindSpeed() {
+    const SystemGame* game = Get();
+    return game ? game->m_windSpeed : 0;
+}
+
+float SystemGame::GetWindAngle() {
+    const SystemGame* game = Get();
+    return game ? game->m_windAngle : 0;
+}
+
+Vec2 SystemGame::GetWindVelocity() {
+    const SystemGame* game = Get();
+    return game ? game->m_windVelocity : Vec2{};
+}
+
+Camera* SystemGame::GetGameCamera() {
+    const SystemGame* game = Get();
+    return game ? game->m_gameCamera.Get() : nullptr;
+}
+
+void SystemGame::UpdateWind() {
+    const float a = m_windAngle * 0.017453292f;
+    m_windVelocity = {m_windSpeed * std::cos(a), m_windSpeed * std::sin(a)};
+}
+
+void SystemGame::Update() {
+    UpdateWind();
+    for (OceanParticle& entry : m_particles) {
+        const GameObject* templ = entry.m_template.Get();
+        if (!SystemTime::TimePassed(entry.m_frequency.Value()) || !templ) continue;
+        Spawn(*templ);
+        entry.m_frequency.Randomise();
+    }
+}
+
+void SystemGame::Spawn(const GameObject& templ) {
+    const Camera* camera = m_gameCamera.Get();
+    const float u = Random::Range(SPAWN_VIEWPORT_MIN, SPAWN_VIEWPORT_MAX);
+    const float v = Random::Range(SPAWN_VIEWPORT_MIN, SPAWN_VIEWPORT_MAX);
+    // Without a camera (which the level must set) the viewport point stands for itself.
+    const Vec3 at = camera ? camera->ViewportToWorldPoint({u, v, 0}) : Vec3{u, v, 0};
+    GameObject& clone = gameObject().GetScene().Clone(templ);
+    clone.transform().SetPosition(at);
+    clone.transform().SetRotation(0);
+    clone.transform().SetParent(&transform(), true);
+}
+
+} // namespace sl

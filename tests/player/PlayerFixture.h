@@ -1,0 +1,97 @@
+#pragma once
+// A running engine with real physics, the input layer driven by script, the audio system on a
+// loopback device, a record of bridge notifications, sounds and by-name messages, and a player
+// character built as a level builds it: a "Player" root with a rigid body, `CharacterMovement`
+// and `Player`, legs ("Feet") and crouched legs, and a one-block body beneath it.
+//
+// The character's geometry: the root sits at the centre of its root block (32 x 32); the legs
+// hang below it as a narrow "Feet" collider, so a standing character's root is 32 above the
+// ground and a crouching one's 16.
+
+#include "audio/SystemAudio.h"
+#include "body/BodyBlockManager.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/CharacterMovement.h"
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl::test {
+
+/// The trace of a test, read back line by line.
+class TraceLines {
+public:
+    TraceLines();
+    ~TraceLines();
+    TraceLines(const TraceLines&) = delete;
+    TraceLines& operator=(const TraceLines&) = delete;
+    /// Lines of `event` that contain `text`.
+    std::vector<std::string> Of(const std::string& event, const std::string& text = "");
+    int Count(const std::string& event, const std::string& text = "") {
+        return static_cast<int>(Of(event, text).size());
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_lines;
+};
+
+class PlayerScene : public testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    PlayerScene();
+    ~PlayerScene() override;
+
+    void Frames(int n);
+    void Down(const std::string& button);
+    void Up(const std::string& button);
+    void Axis(const std::string& axis, float value);
+    void Key(const std::string& key, bool down);
+    /// The number of the next frame to run (the first is 1).
+    int NextFrame() const { return m_frame + 1; }
+
+    /// A static box of the Ground layer.
+    GameObject& Ground(Vec2 centre, Vec2 size);
+    /// A cue of that name with one clip of `seconds`.
+    AudioCue& MakeCue(const std::string& name, float seconds = 0.01f);
+    /// Puts the standing character's root at `position` and resets its velocity.
+    void PlaceCharacter(Vec2 position);
+
+    int Plays(const std::string& cue) { return trace.Count("sound", "\"cue\":\"" + cue + "\""); }
+    int Notifications(const std::string& name) {
+        return trace.Count("notify", "\"name\":\"" + name + "\"");
+    }
+    /// "name(arg)" of every by-name message delivered, "name" without an argument.
+    std::vector<std::string> messages;
+
+    TraceLines trace;
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    PhysicsWorld world{scene};
+    InputSystem input{engine, Bindings::Defaults(), false};
+    std::unique_ptr<AudioModule> audioModule;
+    Scene templates{Scene::Kind::Inert};
+
+    GameObject* playerObject = nullptr;
+    Rigidbody2D* rigid = nullptr;
+    CharacterMovement* mover = nullptr;
+    Player* player = nullptr;
+    GameObject* feet = nullptr;
+    GameObject* feetCrouch = nullptr;
+    BodyBlockManager* body = nullptr;
+    BodyBlock* rootBlock = nullptr;
+
+private:
+    int m_frame = 0;
+};
+
+} // namespace sl::test
