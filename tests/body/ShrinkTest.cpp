@@ -88,8 +88,11 @@ TEST_F(Shrink, ContractRepeatsWhileHeldButNotAlongsideAnExpandButton) {
     EXPECT_EQ(body->GetCurrentBlocks(), 4) << "held with an expand button it does nothing";
     Up("Contract");
     Frames(1);
+    const int notified = Notifications("ShowCtrl");
     Down("Contract");
-    Frames(3);
+    Frames(1);
+    EXPECT_EQ(Notifications("ShowCtrl"), notified + 2) << "for the expand button and the contract";
+    Frames(2);
     EXPECT_EQ(body->GetCurrentBlocks(), 3) << "pressed down again, it contracts once";
 }
 
