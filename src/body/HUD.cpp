@@ -72,6 +72,7 @@ void HUD::SetMaxBlocks(int blockCount) {
 }
 
 void HUD::SetCurrentBlocks(int blocks, int maxBlocks) {
+    m_displayingCurrentBlocks = blocks;
     if (maxBlocks == 1 && m_blocks.size() == 1) {
         if (GameObject* only = m_blocks.front().Get()) {
             ShowChild(*only, "Full", false);

@@ -44,7 +44,7 @@ private:
     void MirrorBody();
     void UpdateEscape();
 
-    int m_displayingCurrentBlocks = 0;
+    int m_displayingCurrentBlocks = 0; // the block count last shown
     float m_escHeldTime = 0;
     std::vector<Ref<GameObject>> m_blocks;
     Ref<BodyBlockManager> m_body;
