@@ -9,6 +9,7 @@
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/data/Project.h"
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
 
@@ -77,6 +78,12 @@ PlayerScene::PlayerScene() {
     RegisterPlayerTypes();
     scene.Registry(AudioSource::StaticType());
     scene.Registry(Splash::StaticType());
+    // Every test starts in the fixture project's empty scene "Start", so that a death can
+    // reload it by name and a win can load "Next".
+    engine.SetProject(
+        std::make_shared<const Project>(Project::Load(SL_FIXTURES_DIR "/player/project")));
+    std::string error;
+    if (!engine.LoadScene("Start", &error)) throw std::runtime_error(error);
     Random::Seed(1);
     HUD::ResetClassState();
     SystemAudio::ResetClassState();
