@@ -2,7 +2,6 @@
 // their turns, corner pieces, and the arms on the block before the head.
 
 #include "body/BodyBlockManager.h"
-#include "body/BodyPlacement.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -108,7 +107,7 @@ void BodyBlockManager::PlaceArms(const BodyBlock& at, eBlockDirection d) {
     ShowArms(true);
     const auto i = static_cast<size_t>(DirIndex(d));
     const Quat turn = BLOCK_DIRECTION_ROTATIONS[i];
-    const Vec3 base = WorldPoint(at.transform());
+    const Vec3 base = at.transform().Position();
     const Transform* character = transform().Parent();
     const Vec3 origin = character ? character->Position() : Vec3{};
     auto place = [&](const Ref<Rigidbody2D>& arm, Vec3 offset, int order) {

@@ -1,10 +1,10 @@
 #include "body/BodyBlockManager.h"
 
 #include "audio/SystemAudio.h"
-#include "body/BodyPlacement.h"
 #include "body/BodyTrace.h"
 #include "body/Carryable.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/scene/Placement.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ bool BodyBlockManager::Expand(eBlockDirection direction) {
     }
     const Vec2 step = UNIT_DIRECTIONS[static_cast<size_t>(DirIndex(direction))] *
                       selected->GetBlockSize(direction);
-    const BodyPlacement placement = BodyPlacement::Of(selected->transform());
+    const Placement placement = Placement::Of(selected->transform());
     const Vec3 at = placement.Origin() + Vec3(step, 0);
     if (RoomTest(at.XY(), LayerMask::GetMask("Ground", "Player"))) return false;
     // Growing up from a carrying block takes the object along, so only then may it stand in

@@ -2,10 +2,10 @@
 // room to stand up.
 
 #include "body/BodyBlockManager.h"
-#include "body/BodyPlacement.h"
 #include "body/Carryable.h"
 #include "core/ExtentionMethods.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/scene/Placement.h"
 
 namespace sl {
 
@@ -31,7 +31,7 @@ bool BodyBlockManager::GetHasStandingRoom() const {
     const float height = RoomSize().y;
     const BodyBlock* b = m_rootBlock.Get();
     if (!b) return true;
-    BodyPlacement placement = BodyPlacement::Of(b->transform());
+    Placement placement = Placement::Of(b->transform());
     while (true) {
         if (RoomTest(placement.Origin().XY() + Vec2{0, height}, ground)) return false;
         const BodyBlock* next = b->GetSibling(b->GetNextSibling());
@@ -39,7 +39,7 @@ bool BodyBlockManager::GetHasStandingRoom() const {
         // The next block of the chain is normally a child of this one.
         placement = next->transform().Parent() == &b->transform()
                         ? placement.Then(next->transform())
-                        : BodyPlacement::Of(next->transform());
+                        : Placement::Of(next->transform());
         b = next;
     }
 }

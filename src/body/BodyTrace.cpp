@@ -1,7 +1,6 @@
 #include "body/BodyTrace.h"
 
 #include "body/BodyBlockManager.h"
-#include "body/BodyPlacement.h"
 #include "body/CarryTarget.h"
 #include "core/Utils.h"
 #include "platform/app/Trace.h"
@@ -17,7 +16,7 @@ void WriteCell(TraceRecord& r, const BodyBlockManager& manager) {
     const BodyBlock* selected = manager.GetSelectedBlock();
     if (!root || !selected) return;
     const Vec2 size = root->GetBlockSize();
-    const Vec2 offset = (WorldPoint(selected->transform()) - WorldPoint(root->transform())).XY();
+    const Vec2 offset = (selected->transform().Position() - root->transform().Position()).XY();
     r.Set("cellX", Utils::RoundToEvenInt(size.x != 0 ? offset.x / size.x : 0));
     r.Set("cellY", Utils::RoundToEvenInt(size.y != 0 ? offset.y / size.y : 0));
 }

@@ -52,6 +52,21 @@ TEST_F(Bodies, FrozenXAndRotationHoldUnderAPush) {
     EXPECT_LT(pusher.gameObject().transform().Position().x, -kBlock + 1) << "the pusher is stopped";
 }
 
+TEST_F(Bodies, FrozenRotationRefusesASpin) {
+    Rigidbody2D& before = Crate("Before", {0, 0});
+    before.SetConstraints(kFreezeRotation);
+    before.SetAngularVelocity(180);
+    Steps(1);
+    Rigidbody2D& after = Crate("After", {100, 0});
+    after.SetConstraints(kFreezeRotation);
+    Steps(1);
+    after.SetAngularVelocity(180);
+    Steps(20);
+    EXPECT_EQ(before.AngularVelocity(), 0);
+    EXPECT_NEAR(before.gameObject().transform().Rotation(), 0, 1e-4f);
+    EXPECT_NEAR(after.gameObject().transform().Rotation(), 0, 1e-4f);
+}
+
 TEST_F(Bodies, FrozenXAloneLetsTheBodyTurnAndFall) {
     Rigidbody2D& r = Crate("R", {50, 0});
     r.SetConstraints(kFreezePositionX);

@@ -74,6 +74,8 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    // Box2D's fixed rotation only drops the inertia: a spin set directly would still turn it.
+    if (m_constraints & kFreezeRotation) degreesPerSecond = 0;
     m_angularVelocity = degreesPerSecond;
     if (Bound b = Find(m_handle)) b.rec->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
@@ -89,6 +91,7 @@ void Rigidbody2D::SetConstraints(int flags) {
         b.world->RebuildFreeze(*b.rec, *this);
         b.world->UpdateMasses();
     }
+    if (m_constraints & kFreezeRotation) SetAngularVelocity(0);
 }
 
 float Rigidbody2D::Mass() const {

@@ -1,47 +1,22 @@
 #include "platform/scene/Transform.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Placement.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace sl {
-namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-}
-
-Transform::Affine Transform::WorldMatrix() const {
-    const float rad = m_localRotation * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    // Local matrix: rotation times scale, then translation.
-    Affine local{cs * m_localScale.x, sn * m_localScale.x, -sn * m_localScale.y,
-                 cs * m_localScale.y, m_localPosition.x,   m_localPosition.y};
-    if (!m_parent) return local;
-    const Affine p = m_parent->WorldMatrix();
-    return {p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
-            p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
-            p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
-}
-
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    const Affine m = WorldMatrix();
-    const float z = Position().z + local.z * LossyScale().z;
-    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, z};
+    return Placement::Of(*this).Apply(local);
 }
 
 Vec2 Transform::TransformVector(Vec2 local) const {
-    const Affine m = WorldMatrix();
-    return {m.a * local.x + m.c * local.y, m.b * local.x + m.d * local.y};
+    return Placement::Of(*this).ApplyVector(local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    const Affine m = WorldMatrix();
-    const float det = m.a * m.d - m.b * m.c;
-    if (det == 0) return {};
-    const float x = world.x - m.tx, y = world.y - m.ty;
-    const float sz = LossyScale().z;
-    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det,
-            sz != 0 ? (world.z - Position().z) / sz : 0};
+    return Placement::Of(*this).Inverse(world);
 }
 
 Vec3 Transform::Position() const {

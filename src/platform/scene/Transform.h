@@ -74,11 +74,6 @@ private:
     void Touch() { m_version = NextVersion(); }
     inline static uint64_t s_lastVersion = 0;
 
-    struct Affine {
-        float a, b, c, d, tx, ty;
-    };
-    Affine WorldMatrix() const;
-
     GameObject& m_owner;
     Vec3 m_localPosition{};
     float m_localRotation = 0;
