@@ -29,7 +29,7 @@ void RegisterPlayerTypes() {
     TypeInfo::Register(Tile::StaticType());
     TypeInfo::Register(LevelScript::StaticType());
     TypeInfo::Register(AnimImport::StaticType());
-    TypeInfo::Register(test::StaticType());
+    TypeInfo::Register(ui::test::StaticType());
     TypeInfo::Register(Splash::StaticType());
     AddPlayerStateWriter();
 }

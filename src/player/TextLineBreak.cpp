@@ -3,7 +3,7 @@
 #include "platform/app/Log.h"
 #include "platform/render/TextLabel.h"
 
-namespace sl {
+namespace sl::ui {
 
 void test::Start() {
     TextLabel* label = GetComponent<TextLabel>();
@@ -21,4 +21,4 @@ void test::Start() {
     label->SetText(str.substr(0, 2) + "\n" + str.substr(3));
 }
 
-} // namespace sl
+} // namespace sl::ui

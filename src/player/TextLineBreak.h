@@ -6,7 +6,9 @@
 
 #include <string>
 
-namespace sl {
+// In a namespace of its own: `sl::test` is taken by the test support code. Level data names
+// the class "test" all the same.
+namespace sl::ui {
 
 class test : public Behaviour {
     SL_COMPONENT(test, Behaviour)
@@ -17,4 +19,4 @@ public:
     std::string str2;
 };
 
-} // namespace sl
+} // namespace sl::ui

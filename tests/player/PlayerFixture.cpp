@@ -159,9 +159,9 @@ AudioCue& PlayerScene::MakeCue(const std::string& name, float seconds) {
     return cue;
 }
 
-void PlayerScene::Frames(int n) {
+void PlayerScene::Frames(int n, double dt) {
     for (int i = 0; i < n; ++i, ++m_frame)
-        engine.RunFrame(kFrame);
+        engine.RunFrame(dt);
 }
 
 void PlayerScene::Down(const std::string& button) {

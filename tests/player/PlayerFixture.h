@@ -51,7 +51,7 @@ protected:
     PlayerScene();
     ~PlayerScene() override;
 
-    void Frames(int n);
+    void Frames(int n, double dt = kFrame);
     void Down(const std::string& button);
     void Up(const std::string& button);
     void Axis(const std::string& axis, float value);
