@@ -1,0 +1,117 @@
+// The game binary plays the fixture levels headless with scripted input: the body carries the
+// cake onto the plate, the door opens, the player walks into the goal and the next scene loads
+// after the win sound; walking into spikes reloads the level after the lose sound.
+
+#include "data/TempTree.h"
+#include "platform/audio/SoundFile.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testing::HasSubstr;
+
+namespace {
+
+class ScriptedLevel : public testing::Test {
+protected:
+    ScriptedLevel() {
+        // The fixture project with its sounds written beside it.
+        std::filesystem::copy(SL_FIXTURES_DIR "/player/project", project.Dir(),
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(project.Path("assets/sfx"));
+        for (auto [name, seconds] : {std::pair{"win", 1.0f}, {"lose", 0.5f}, {"door", 0.1f}}) {
+            const sl::SoundData tone{
+                48000, 1, std::vector<float>(static_cast<size_t>(48000 * seconds), 0.2f)};
+            std::string error;
+            EXPECT_TRUE(
+                sl::SoundFile::Write(project.Path(std::string("assets/sfx/") + name + ".wav"), tone,
+                                     sl::SoundFileFormat::Wav, error))
+                << error;
+        }
+    }
+
+    std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames) {
+        const std::string cmd = std::string(SL_GAME_BINARY) + " --project " + project.Dir() +
+                                " --headless --trace - --scene " + scene + " --input " +
+                                SL_FIXTURES_DIR "/player/" + input + " --frames " +
+                                std::to_string(frames) + " 2>/dev/null";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
+            out.append(buf.data(), n);
+        EXPECT_EQ(pclose(pipe), 0);
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(out.substr(at, end - at));
+        return lines;
+    }
+    static std::vector<std::string> Of(const std::vector<std::string>& lines,
+                                       const std::string& event) {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l);
+        return out;
+    }
+    static int FrameOf(const std::string& line) {
+        return std::stoi(line.substr(line.find(':') + 1));
+    }
+
+    sl::test::TempTree project;
+};
+
+TEST_F(ScriptedLevel, CarryingTheCakeOpensTheDoorAndTheGoalLoadsTheNextSceneAfterTheWinSound) {
+    const auto lines = Run("Level", "goal.input", 300);
+    // The plate fills early; the door sounds once.
+    const auto sounds = Of(lines, "sound");
+    ASSERT_THAT(sounds, testing::ElementsAre(HasSubstr("\"cue\":\"Door\""),
+                                             HasSubstr("\"cue\":\"Win\",\"clip\":\"win\"")));
+    const auto notices = Of(lines, "notify");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_THAT(notices.back(), HasSubstr("\"name\":\"ShowDie\""));
+    const auto messages = Of(lines, "message");
+    ASSERT_EQ(messages.size(), 1u) << "the goal, touched once";
+    EXPECT_THAT(messages[0],
+                HasSubstr("\"name\":\"MsgGoal\",\"object\":\"Player\",\"arg\":\"Next\""));
+    EXPECT_EQ(FrameOf(notices.back()), FrameOf(messages[0]));
+
+    const auto scenes = Of(lines, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"Next\""));
+    const int goal = FrameOf(messages[0]), win = FrameOf(sounds[1]), next = FrameOf(scenes[1]);
+    EXPECT_EQ(win - goal, 12) << "0.2 s after the goal";
+    EXPECT_GE(next - win, 59) << "not before the one-second win sound has ended";
+    EXPECT_LE(next - win, 62);
+    const auto state = Of(lines, "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_THAT(state[0], HasSubstr("\"scene\":\"Next\""));
+}
+
+TEST_F(ScriptedLevel, WalkingIntoSpikesReloadsTheLevelAfterTheLoseSound) {
+    const auto lines = Run("Hazard", "hazard.input", 130);
+    const auto messages = Of(lines, "message");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages[0], HasSubstr("\"name\":\"MsgDie\",\"object\":\"Player\""));
+    const auto sounds = Of(lines, "sound");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_THAT(sounds[0], HasSubstr("\"cue\":\"Lose\""));
+    const auto notices = Of(lines, "notify");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_THAT(notices[0], HasSubstr("\"name\":\"ShowDie\"")) << "the death popup";
+    const auto scenes = Of(lines, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"Hazard\""));
+    EXPECT_GE(FrameOf(scenes[1]) - FrameOf(sounds[0]), 29) << "after the half-second sound";
+    const auto state = Of(lines, "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_THAT(state[0], HasSubstr("\"player\":{"));
+    EXPECT_THAT(state[0], HasSubstr("\"dead\":false")) << "the level was built again";
+    EXPECT_THAT(state[0], HasSubstr("\"body\":{\"blocks\":1,\"maxBlocks\":4}"));
+}
+
+} // namespace
