@@ -5,6 +5,7 @@
 
 #include "player/PlayerFixture.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/input/Keyboard.h"
 
 using namespace sl;
@@ -110,6 +111,25 @@ TEST_F(Controller, WhileDeadJumpIsIgnoredSilentlyButCrouchStillNotifies) {
     Press("Crouch");
     EXPECT_EQ(Notifications("ShowCtrl"), 1);
     EXPECT_TRUE(player->GetShouldCrouch());
+}
+
+TEST_F(Controller, TheLegAnimationFollowsWalkingAndGround) {
+    auto& legs = feet->AddComponent<Animator>();
+    legs.SetController(AnimatorController::Parse(
+        R"({"parameters": {"Walking": false, "Grounded": false},
+            "layers": [{"name": "Base", "default": "Idle",
+                        "states": {"Idle": {"clip": {"length": 1}}}}]})",
+        "legs.controller.json"));
+    Frames(1);
+    EXPECT_FALSE(legs.GetBool("Walking"));
+    EXPECT_TRUE(legs.GetBool("Grounded")) << "a new body counts as standing";
+    Axis("Horizontal", -1);
+    Frames(1);
+    EXPECT_TRUE(legs.GetBool("Walking"));
+    rigid->SetBodyType(RigidbodyType2D::Dynamic); // nothing below: it falls
+    Frames(3);
+    EXPECT_FALSE(legs.GetBool("Grounded"));
+    EXPECT_TRUE(legs.GetBool("Walking"));
 }
 
 TEST_F(Controller, TheLegsFaceTheEngineKeyboardWhileWalking) {

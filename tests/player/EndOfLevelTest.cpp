@@ -145,4 +145,15 @@ TEST_F(EndOfLevel, AGoalNamingAnUnknownSceneLeavesTheGameWhereItIs) {
     EXPECT_TRUE(player->HasWon());
 }
 
+TEST_F(EndOfLevel, AHudWithoutAPlayerShowsNoPiecesAndStillShowsThePopup) {
+    scene.Destroy(*playerObject);
+    Frames(1);
+    WithHud();
+    Frames(30);
+    EXPECT_TRUE(HUD::Get()->GetPieces().empty());
+    HUD::Get()->ShowDeathPopup();
+    EXPECT_TRUE(popup->ActiveSelf());
+    EXPECT_EQ(Notifications("ShowDie"), 1);
+}
+
 } // namespace
