@@ -108,7 +108,12 @@ void Player::SetFeetHeight(float height) {
 
 void Player::LowerFeet() {
     if (m_crouching || m_feetHeight <= 0) return;
-    const float rate = m_uncrouchTime > 0 ? m_feetHeightCrouching / m_uncrouchTime : m_feetHeight;
+    // No time to come down in (0 or less) brings the legs down at once.
+    if (m_uncrouchTime <= 0) {
+        SetFeetHeight(0);
+        return;
+    }
+    const float rate = m_feetHeightCrouching / m_uncrouchTime;
     SetFeetHeight(std::max(0.0f, m_feetHeight - Time::deltaTime() * rate));
 }
 

@@ -96,6 +96,15 @@ TEST_F(Controller, TheLegsComeDownFromSixteenToZeroInHalfASecondAtAConstantRate)
     EXPECT_EQ(feet->transform().LocalPosition().x, 0);
 }
 
+TEST_F(Controller, WithNoTimeToComeDownTheLegsDropAtOnce) {
+    player->m_uncrouchTime = 0;
+    Press("Crouch");
+    Frames(2);
+    Press("Crouch");
+    EXPECT_FALSE(player->IsCrouching());
+    EXPECT_EQ(FeetY(), 0);
+}
+
 TEST_F(Controller, WhileDeadJumpIsIgnoredSilentlyButCrouchStillNotifies) {
     rigid->SetBodyType(RigidbodyType2D::Dynamic);
     rigid->SetGravityScale(0);
