@@ -99,3 +99,23 @@ TEST_F(FrameOrder, FocusReachesEnabledBehaviours) {
     engine.SetFocus(true);
     EXPECT_THAT(probeLog.Take(), ElementsAre("Host.OnFocus(false)", "Host.OnFocus(true)"));
 }
+
+TEST_F(FrameOrder, AClassSeenForTheFirstTimeDuringTheWalkIsSafe) {
+    // Each class below gets its registry only when the first one is made, inside Update.
+    struct Fresh : Behaviour {
+        SL_COMPONENT(Fresh, Behaviour)
+    };
+    struct Maker : Behaviour {
+        SL_COMPONENT(Maker, Behaviour)
+    public:
+        void Update() override {
+            if (!made) gameObject().AddComponent<Fresh>();
+            made = true;
+        }
+        bool made = false;
+    };
+    for (int i = 0; i < 3; ++i)
+        scene.CreateObject("Maker").AddComponent<Maker>();
+    Frames(2);
+    EXPECT_EQ(scene.FindAll<Fresh>().size(), 3u);
+}

@@ -8,6 +8,7 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -125,7 +126,9 @@ private:
     bool m_doomedComponents = false;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     size_t m_objectCount = 0;
-    mutable std::vector<ComponentRegistry> m_registries;
+    // A deque: a class seen for the first time in the middle of a walk over another class's
+    // registry must not move that registry.
+    mutable std::deque<ComponentRegistry> m_registries;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
