@@ -10,16 +10,6 @@
 
 namespace sl::test {
 
-void PinOpenAlSettings() {
-    const char* dir = SL_FIXTURES_DIR "/audio";
-    setenv("ALSOFT_CONF", SL_FIXTURES_DIR "/audio/alsoft.conf", 1);
-    setenv("XDG_CONFIG_HOME", dir, 1);
-    setenv("XDG_CONFIG_DIRS", dir, 1);
-    setenv("HOME", dir, 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("ALSOFT_LOGLEVEL", "0", 1);
-}
-
 AudioClipRef ToneClip(const std::string& name, float seconds, float amplitude, int rate) {
     const auto frames = static_cast<size_t>(seconds * static_cast<float>(rate));
     std::vector<float> samples(frames);

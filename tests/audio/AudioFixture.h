@@ -7,15 +7,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioModule.h"
 #include "support/EngineFixture.h"
+#include "support/PinnedAudio.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sl::test {
-
-/// Points OpenAL Soft at the committed settings before any device opens.
-void PinOpenAlSettings();
 
 /// A mono clip of a constant-level tone (a square wave of the given amplitude).
 AudioClipRef ToneClip(const std::string& name, float seconds, float amplitude = 0.5f,

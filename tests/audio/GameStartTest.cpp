@@ -23,12 +23,7 @@ class GameStart : public testing::Test {
 protected:
     TempTree files;
     Engine engine;
-    AudioModule module{engine, Loopback()};
-
-    static std::unique_ptr<AudioDevice> Loopback() {
-        sl::test::PinOpenAlSettings();
-        return AudioDevice::OpenLoopback();
-    }
+    AudioModule module{engine, sl::test::PinnedLoopback()};
 
     void SetUp() override {
         RegisterCoreTypes();

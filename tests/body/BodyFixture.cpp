@@ -1,5 +1,7 @@
 #include "body/BodyFixture.h"
 
+#include "support/PinnedAudio.h"
+
 #include "body/Carryable.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
@@ -8,77 +10,15 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 
 namespace sl::test {
-
-namespace {
-
-std::unique_ptr<AudioDevice> Loopback() {
-    // The committed OpenAL settings keep the mix independent of the machine.
-    const char* dir = SL_FIXTURES_DIR "/audio";
-    setenv("ALSOFT_CONF", SL_FIXTURES_DIR "/audio/alsoft.conf", 1);
-    setenv("XDG_CONFIG_HOME", dir, 1);
-    setenv("XDG_CONFIG_DIRS", dir, 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("ALSOFT_LOGLEVEL", "0", 1);
-    std::string error;
-    auto device = AudioDevice::OpenLoopback(48000, &error);
-    if (!device) throw std::runtime_error(error);
-    return device;
-}
-
-} // namespace
-
-TraceCapture::TraceCapture() {
-    char name[] = "/tmp/sl_body_traceXXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    m_path = name;
-    if (!Trace::Open(m_path)) throw std::runtime_error("cannot open " + m_path);
-}
-
-TraceCapture::~TraceCapture() {
-    Trace::Close();
-    std::remove(m_path.c_str());
-}
-
-void TraceCapture::Reopen() {
-    Trace::Close();
-    std::ifstream in(m_path);
-    for (std::string line; std::getline(in, line);)
-        m_lines.push_back(line);
-    Trace::Open(m_path);
-}
-
-const std::vector<std::string>& TraceCapture::Lines() {
-    Reopen();
-    return m_lines;
-}
-
-int TraceCapture::Count(const std::string& event, const std::string& text) {
-    return static_cast<int>(Frames(event, text).size());
-}
-
-std::vector<int> TraceCapture::Frames(const std::string& event, const std::string& text) {
-    std::vector<int> frames;
-    const std::string tag = "\"event\":\"" + event + "\"";
-    for (const std::string& line : Lines())
-        if (line.find(tag) != std::string::npos && line.find(text) != std::string::npos)
-            frames.push_back(std::atoi(line.c_str() + line.find(':') + 1));
-    return frames;
-}
 
 BodyScene::BodyScene() {
     Random::Seed(1);
     engine.AddModule(world);
     engine.AddModule(input);
-    audioModule = std::make_unique<AudioModule>(engine, Loopback());
+    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
     scene.CreateObject("Main Camera").AddComponent<AudioListener>();
     SystemAudio::ResetClassState();
     SystemAudio& audio = scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TraceCapture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,26 +22,6 @@
 namespace sl::test {
 
 inline constexpr float kBlock = 32.0f;
-
-/// The trace written during a test, read back line by line.
-class TraceCapture {
-public:
-    TraceCapture();
-    ~TraceCapture();
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    /// Every line so far.
-    const std::vector<std::string>& Lines();
-    /// Lines of `event` that contain `text`.
-    int Count(const std::string& event, const std::string& text = "");
-    /// The frames of those lines, in order.
-    std::vector<int> Frames(const std::string& event, const std::string& text = "");
-
-private:
-    void Reopen();
-    std::string m_path;
-    std::vector<std::string> m_lines;
-};
 
 class BodyScene : public testing::Test {
 protected:

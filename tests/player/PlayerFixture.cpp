@@ -1,5 +1,7 @@
 #include "player/PlayerFixture.h"
 
+#include "support/PinnedAudio.h"
+
 #include "audio/AudioTypes.h"
 #include "body/BodyBlock.h"
 #include "body/BodyTypes.h"
@@ -13,61 +15,10 @@
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
 
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 namespace sl::test {
-
-namespace {
-
-std::unique_ptr<AudioDevice> Loopback() {
-    // The committed OpenAL settings keep the mix independent of the machine.
-    const char* dir = SL_FIXTURES_DIR "/audio";
-    setenv("ALSOFT_CONF", SL_FIXTURES_DIR "/audio/alsoft.conf", 1);
-    setenv("XDG_CONFIG_HOME", dir, 1);
-    setenv("XDG_CONFIG_DIRS", dir, 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    setenv("ALSOFT_LOGLEVEL", "0", 1);
-    std::string error;
-    auto device = AudioDevice::OpenLoopback(48000, &error);
-    if (!device) throw std::runtime_error(error);
-    return device;
-}
-
-} // namespace
-
-TraceLines::TraceLines() {
-    char name[] = "/tmp/sl_player_traceXXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    m_path = name;
-    if (!Trace::Open(m_path)) throw std::runtime_error("cannot open " + m_path);
-}
-
-TraceLines::~TraceLines() {
-    Trace::Close();
-    std::remove(m_path.c_str());
-}
-
-std::vector<std::string> TraceLines::Of(const std::string& event, const std::string& text) {
-    Trace::Close(); // flushes; reopening starts the file afresh
-    {
-        std::ifstream in(m_path);
-        for (std::string line; std::getline(in, line);)
-            m_lines.push_back(line);
-    }
-    Trace::Open(m_path);
-    std::vector<std::string> out;
-    const std::string tag = "\"event\":\"" + event + "\"";
-    for (const std::string& line : m_lines)
-        if (line.find(tag) != std::string::npos && line.find(text) != std::string::npos)
-            out.push_back(line);
-    return out;
-}
 
 PlayerScene::PlayerScene() {
     // Every class known before the scene sizes its per-class registries: a class first seen
@@ -89,7 +40,7 @@ PlayerScene::PlayerScene() {
     SystemAudio::ResetClassState();
     engine.AddModule(world);
     engine.AddModule(input);
-    audioModule = std::make_unique<AudioModule>(engine, Loopback());
+    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
     Scene::SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
         const std::string text = DescribeArg(arg);
         messages.push_back(std::string(name) + (text.empty() ? "" : "(" + text + ")"));

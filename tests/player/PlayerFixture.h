@@ -20,29 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TraceCapture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sl::test {
-
-/// The trace of a test, read back line by line.
-class TraceLines {
-public:
-    TraceLines();
-    ~TraceLines();
-    TraceLines(const TraceLines&) = delete;
-    TraceLines& operator=(const TraceLines&) = delete;
-    /// Lines of `event` that contain `text`.
-    std::vector<std::string> Of(const std::string& event, const std::string& text = "");
-    int Count(const std::string& event, const std::string& text = "") {
-        return static_cast<int>(Of(event, text).size());
-    }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_lines;
-};
 
 class PlayerScene : public testing::Test {
 protected:
@@ -73,7 +57,7 @@ protected:
     /// "name(arg)" of every by-name message delivered, "name" without an argument.
     std::vector<std::string> messages;
 
-    TraceLines trace;
+    TraceCapture trace;
     Engine engine;
     Scene& scene = engine.GetScene();
     PhysicsWorld world{scene};
