@@ -291,6 +291,113 @@ class Drawer:
             raise ArtError("unknown op %r" % kind)
 
 
+# Deflate written here rather than by zlib.compress, whose output may change from one zlib
+# build to another: fixed Huffman codes and greedy LZ77 give the same bytes everywhere.
+LEN_BASE = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99,
+            115, 131, 163, 195, 227, 258]
+LEN_EXTRA = [0] * 8 + [1] * 4 + [2] * 4 + [3] * 4 + [4] * 4 + [5] * 4 + [0]
+DIST_BASE = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025,
+             1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577]
+DIST_EXTRA = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12,
+              12, 13, 13]
+
+
+def _reversed_bits(code, n):
+    r = 0
+    for _ in range(n):
+        r = (r << 1) | (code & 1)
+        code >>= 1
+    return r
+
+
+def _fixed_code(sym):
+    if sym < 144:
+        return _reversed_bits(0x30 + sym, 8), 8
+    if sym < 256:
+        return _reversed_bits(0x190 + sym - 144, 9), 9
+    if sym < 280:
+        return _reversed_bits(sym - 256, 7), 7
+    return _reversed_bits(0xC0 + sym - 280, 8), 8
+
+
+LITLEN_CODES = [_fixed_code(s) for s in range(288)]
+DIST_CODES = [(_reversed_bits(d, 5), 5) for d in range(30)]
+LEN_SYMBOL = [0] * 259  # match length -> index into LEN_BASE
+for _i, _base in enumerate(LEN_BASE):
+    for _l in range(_base, (LEN_BASE[_i + 1] if _i + 1 < len(LEN_BASE) else 259)):
+        LEN_SYMBOL[_l] = _i
+LEN_SYMBOL[258] = 28
+
+
+def _dist_symbol(d):
+    lo, hi = 0, len(DIST_BASE) - 1
+    while lo < hi:
+        mid = (lo + hi + 1) // 2
+        if DIST_BASE[mid] <= d:
+            lo = mid
+        else:
+            hi = mid - 1
+    return lo
+
+
+def deflate(data):
+    out = bytearray()
+    acc = nbits = 0
+
+    def put(value, n):
+        nonlocal acc, nbits
+        acc |= value << nbits
+        nbits += n
+        while nbits >= 8:
+            out.append(acc & 0xFF)
+            acc >>= 8
+            nbits -= 8
+
+    put(1, 1)  # the final block
+    put(1, 2)  # fixed Huffman codes
+    last = {}
+    n = len(data)
+    i = 0
+    while i < n:
+        length = 0
+        if i + 2 < n:
+            key = data[i:i + 3]
+            j = last.get(key)
+            last[key] = i
+            if j is not None and i - j <= 32768:
+                limit = min(258, n - i)
+                length = 3
+                while length < limit and data[j + length] == data[i + length]:
+                    length += 1
+                dist = i - j
+        if length >= 3:
+            li = LEN_SYMBOL[length]
+            put(*LITLEN_CODES[257 + li])
+            if LEN_EXTRA[li]:
+                put(length - LEN_BASE[li], LEN_EXTRA[li])
+            di = _dist_symbol(dist)
+            put(*DIST_CODES[di])
+            if DIST_EXTRA[di]:
+                put(dist - DIST_BASE[di], DIST_EXTRA[di])
+            for k in range(i + 1, min(i + length, n - 2)):
+                last[data[k:k + 3]] = k
+            i += length
+        else:
+            put(*LITLEN_CODES[data[i]])
+            i += 1
+    put(*LITLEN_CODES[256])
+    if nbits:
+        out.append(acc & 0xFF)
+    return bytes(out)
+
+
+def zlib_stream(data):
+    body = b"\x78\x01" + deflate(data) + struct.pack(">I", zlib.adler32(data) & 0xFFFFFFFF)
+    if zlib.decompress(body) != data:  # a guard on the encoder above
+        raise ArtError("deflate produced a stream that does not decode back")
+    return body
+
+
 def png_bytes(img):
     raw = bytearray()
     for y in range(img.h):
@@ -304,7 +411,7 @@ def png_bytes(img):
 
     header = struct.pack(">IIBBBBB", img.w, img.h, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib_stream(bytes(raw))) + chunk(b"IEND", b""))
 
 
 def expand_frames(sheet):
