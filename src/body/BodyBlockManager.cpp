@@ -3,10 +3,12 @@
 #include "audio/SystemAudio.h"
 #include "body/BodyTrace.h"
 #include "body/Carryable.h"
+#include "platform/app/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Placement.h"
 
 #include <algorithm>
+#include <string>
 
 namespace sl {
 
@@ -39,6 +41,9 @@ void BodyBlockManager::Describe(TypeBuilder<BodyBlockManager>& b) {
 }
 
 void BodyBlockManager::Start() {
+    if (m_maxBlocks < 1)
+        Log::Warning("BodyBlockManager on '" + gameObject().Name() + "': m_maxBlocks " +
+                     std::to_string(m_maxBlocks) + " is below 1; the body keeps its root only");
     SelectBlock(m_rootBlock.Get());
     UpdateSprites();
     if (Rigidbody2D* arm = m_armLeft.Get()) m_leftArmPos = arm->transform().Position();

@@ -33,6 +33,12 @@ JsonDocument JsonDocument::Parse(const std::string& text, const std::string& lab
         impl->root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(label + ": malformed JSON at " + DescribeParseError(e));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999) is refused by the parser as out of range.
+        std::string what = e.what();
+        const size_t at = what.find("] ");
+        if (at != std::string::npos) what = what.substr(at + 2);
+        throw LoadError(label + ": malformed JSON: " + what);
     }
     return JsonDocument(std::move(impl));
 }

@@ -1,0 +1,293 @@
+// Bad input through the game binary, end to end: every case either runs or stops with one clear
+// line on stderr, and never crashes (the binary is built with ASan and UBSan, whose reports
+// would show up on stderr and fail the case).
+//
+// Each case copies the player fixture project to a scratch folder, makes one edit and runs
+// the Level scene headless. The unit-level details are proven elsewhere and not repeated here:
+// every loader message in tests/data/LoadErrorsTest.cpp and ProjectTest.cpp, every script
+// message in tests/app/InputScriptTest.cpp, no display in tests/render/GameRunTest.cpp
+// (NoDisplayFailsPointingAtHeadless), a missing audio device in tests/audio/ClipLoadTest.cpp
+// (AnUnknownDeviceFallsBackToLoopbackWithANote) and the trace writer in tests/app/TraceTest.cpp.
+
+#include "platform/data/JsonDocument.h"
+#include "platform/scene/DataNode.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A valid 16-bit mono WAV of a few samples.
+std::string TinyWav() {
+    const uint32_t samples = 64, rate = 48000, dataBytes = samples * 2;
+    std::string w;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&](uint16_t v) {
+        w += static_cast<char>(v & 0xff);
+        w += static_cast<char>(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + dataBytes);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(dataBytes);
+    w.append(dataBytes, '\0');
+    return w;
+}
+
+// The player fixture project in a scratch folder, with the sounds its levels name.
+class Project {
+public:
+    Project() {
+        static int counter = 0;
+        m_dir = fs::temp_directory_path() /
+                ("sl_hardening_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        fs::remove_all(m_dir);
+        fs::copy(fs::path(SL_FIXTURES_DIR) / "player/project", m_dir, fs::copy_options::recursive);
+        for (const char* sound : {"win", "door", "lose"})
+            Spit(m_dir / "assets/sfx" / (std::string(sound) + ".wav"), TinyWav());
+    }
+    ~Project() {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_dir, ec);
+    }
+    const fs::path& Dir() const { return m_dir; }
+
+    // Replaces the first `from` in `file` by `to`; fails the test when `from` is not there.
+    void Edit(const std::string& file, const std::string& from, const std::string& to) const {
+        std::string text = Slurp(m_dir / file);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds no '" << from << "'";
+        text.replace(at, from.size(), to);
+        Spit(m_dir / file, text);
+    }
+
+private:
+    fs::path m_dir;
+};
+
+struct GameRun {
+    int exitCode = -1;
+    bool signalled = false;
+    std::vector<std::string> errLines;
+};
+
+// Runs the binary from `cwd` with `prefix` (environment, or a user switch) before it.
+GameRun RunGame(const std::string& prefix, const fs::path& cwd, const std::string& args) {
+    static int runs = 0;
+    const std::string errFile = testing::TempDir() + "hardening-" + std::to_string(getpid()) + "-" +
+                                std::to_string(++runs) + ".txt";
+    const std::string cmd = "cd '" + cwd.string() + "' && " + prefix + " " SL_GAME_BINARY " " +
+                            args + " >/dev/null 2>" + errFile;
+    const int status = std::system(cmd.c_str());
+    GameRun r;
+    r.signalled = WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) >= 128);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream err(Slurp(errFile));
+    for (std::string line; std::getline(err, line);)
+        if (!line.empty()) r.errLines.push_back(line);
+    fs::remove(errFile);
+    return r;
+}
+
+enum class Outcome { Runs, Fails };
+
+struct Case {
+    const char* what;
+    // One edit of a project file ("" for none), or a whole file written when `from` is empty.
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* args; // after --project DIR --headless --frames 90 --scene Level
+    Outcome outcome;
+    const char* line; // a part of the one stderr line
+};
+
+const char* const kLevel = "scenes/level.json";
+
+const Case kCases[] = {
+    {"malformed JSON", kLevel, "\"objects\": [", "\"objects\": [[", "", Outcome::Fails,
+     "level.json: malformed JSON at line "},
+    {"unknown component", kLevel, "\"type\": \"SystemAudio\"", "\"type\": \"SystemAudoi\"", "",
+     Outcome::Fails, "SystemAudio: components[0].type: unknown component type 'SystemAudoi'"},
+    {"unknown field", kLevel, "\"m_messageString\"", "\"m_messageStrin\"", "", Outcome::Fails,
+     "m_messageStrin: unknown field"},
+    {"wrong field type", kLevel, "\"isTrigger\": true", "\"isTrigger\": 1", "", Outcome::Fails,
+     "isTrigger: expected a bool, found a number"},
+    {"dangling reference", kLevel, "\"ref\": \"door\"", "\"ref\": \"ghost\"", "", Outcome::Fails,
+     "m_doorsound: dangling reference 'ghost'"},
+    {"reference to an object of the wrong type", kLevel, "\"ref\": \"door\"", "\"ref\": \"player\"",
+     "", Outcome::Fails, "m_doorsound: reference 'player' has no AudioCue"},
+    {"unknown template", kLevel, "\"template\": \"Block\"", "\"template\": \"Blok\"", "",
+     Outcome::Fails, "template: unknown template 'Blok'"},
+    {"absolute asset path", kLevel, "\"sfx/door.wav\"", "\"/etc/door.wav\"", "", Outcome::Fails,
+     "asset path '/etc/door.wav' must be relative and stay inside assets/"},
+    {"asset path escaping assets/", kLevel, "\"sfx/door.wav\"", "\"sfx/../../door.wav\"", "",
+     Outcome::Fails, "asset path 'sfx/../../door.wav' must be relative and stay inside assets/"},
+    {"missing WAV", "assets/sfx/door.wav", "", "", "", Outcome::Runs, "sfx/door.wav"},
+    {"corrupt WAV", "assets/sfx/door.wav", "", "RIFFxxxxWAVEjunk", "", Outcome::Runs,
+     "sfx/door.wav"},
+    {"missing OGG", kLevel, "\"sfx/door.wav\"", "\"sfx/door.ogg\"", "", Outcome::Runs,
+     "sfx/door.ogg"},
+    {"corrupt OGG", "assets/sfx/win.ogg", "", "OggS not a stream", "", Outcome::Runs, ""},
+    {"missing PNG", kLevel, "\"type\": \"SpriteRenderer\"\n",
+     "\"type\": \"SpriteRenderer\", \"sprite\": \"sprites/none.png\"\n", "", Outcome::Runs,
+     "sprites/none.png"},
+    {"corrupt PNG", "assets/sprites/bad.png", "", "\x89PNG\r\n\x1a\n not really", "", Outcome::Runs,
+     ""},
+    {"unknown scene name in level data", kLevel, "\"m_messageString\": \"Next\"",
+     "\"m_messageString\": \"Nowhere\"",
+     "--input " SL_FIXTURES_DIR "/player/goal.input --frames 400", Outcome::Runs, "Nowhere"},
+    {"scene list entry outside scenes/", "project.json", "\"file\": \"next.json\"",
+     "\"file\": \"../next.json\"", "", Outcome::Fails,
+     "scene file '../next.json' must be relative and stay inside scenes/"},
+    {"huge number in a scene", kLevel, "\"size\": [\n      32,", "\"size\": [\n      1e999,", "",
+     Outcome::Fails, "level.json: malformed JSON: number overflow parsing '1e999'"},
+    {"huge whole number in a scene", kLevel, "\"m_maxBlocks\": 4", "\"m_maxBlocks\": 1e20", "",
+     Outcome::Fails, "m_maxBlocks"},
+    {"negative count in a scene", kLevel, "\"m_maxBlocks\": 4", "\"m_maxBlocks\": -3", "",
+     Outcome::Runs, "m_maxBlocks -3 is below 1"},
+    {"huge frame count", "", "", "", "--frames 99999999999999999999", Outcome::Fails, "--frames"},
+    {"negative frame count", "", "", "", "--frames -5", Outcome::Fails, "--frames"},
+    {"input script with a bad line", "bad.input", "", "1 down Jump\n2 sideways Jump\n",
+     "--input bad.input", Outcome::Fails, "bad.input:2: unknown event 'sideways'"},
+    {"input script with frames out of order", "bad.input", "", "5 down Jump\n3 up Jump\n",
+     "--input bad.input", Outcome::Fails, "bad.input:2: frame 3 comes after frame 5"},
+    {"input script with a huge frame", "bad.input", "", "99999999999999999999 down Jump\n",
+     "--input bad.input", Outcome::Fails, "bad.input:1: bad frame number"},
+    {"unwritable trace path", "", "", "", "--trace /proc/no/such/dir/trace.jsonl", Outcome::Fails,
+     "/proc/no/such/dir/trace.jsonl"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BadInput : public testing::TestWithParam<Case> {};
+
+TEST_P(BadInput, RunsOrFailsWithOneClearLine) {
+    const Case& c = GetParam();
+    const Project project;
+    if (*c.file) {
+        if (*c.from)
+            project.Edit(c.file, c.from, c.to);
+        else if (*c.to)
+            Spit(project.Dir() / c.file, c.to);
+        else
+            fs::remove(project.Dir() / c.file);
+    }
+    if (std::string(c.what).find("corrupt OGG") != std::string::npos)
+        project.Edit(kLevel, "\"sfx/win.wav\"", "\"sfx/win.ogg\"");
+    if (std::string(c.what).find("corrupt PNG") != std::string::npos)
+        project.Edit(kLevel, "\"type\": \"SpriteRenderer\"\n",
+                     "\"type\": \"SpriteRenderer\", \"sprite\": \"sprites/bad.png\"\n");
+    const GameRun r = RunGame("", project.Dir(),
+                              "--project " + project.Dir().string() +
+                                  " --headless --frames 90 --scene Level " + c.args);
+    ASSERT_FALSE(r.signalled) << testing::PrintToString(r.errLines);
+    if (c.outcome == Outcome::Runs)
+        EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(r.errLines);
+    else
+        EXPECT_NE(r.exitCode, 0);
+    ASSERT_EQ(r.errLines.size(), 1u) << testing::PrintToString(r.errLines);
+    EXPECT_THAT(r.errLines[0], testing::HasSubstr(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& param) {
+                             std::string name = param.param.what;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+// The environment the game finds itself in, rather than its data.
+TEST(Surroundings, AReadOnlyWorkingFolderRunsAndATraceThereFailsWithOneLine) {
+    const Project project;
+    const fs::path ro = project.Dir() / "readonly";
+    fs::create_directories(ro);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+    fs::permissions(project.Dir(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    // Root writes anywhere: drop to an unprivileged user so that the folder is really read-only.
+    // Its home is a writable folder of its own: only the working folder is read-only here.
+    const fs::path home = project.Dir() / "home";
+    fs::create_directories(home);
+    fs::permissions(home, fs::perms::all);
+    const std::string user =
+        "HOME=" + home.string() +
+        (geteuid() == 0 ? " setpriv --reuid=65534 --regid=65534 --clear-groups" : "");
+    const std::string args = "--project " + project.Dir().string() + " --headless --frames 30";
+    const GameRun plain = RunGame(user, ro, args);
+    EXPECT_EQ(plain.exitCode, 0) << testing::PrintToString(plain.errLines);
+    EXPECT_THAT(plain.errLines, testing::IsEmpty());
+    const GameRun traced = RunGame(user, ro, args + " --trace trace.jsonl");
+    ASSERT_FALSE(traced.signalled);
+    EXPECT_NE(traced.exitCode, 0);
+    ASSERT_EQ(traced.errLines.size(), 1u) << testing::PrintToString(traced.errLines);
+    EXPECT_THAT(traced.errLines[0], testing::HasSubstr("trace.jsonl"));
+}
+
+TEST(Surroundings, NoSoundCardRunsWithOneNoteAtMost) {
+    const Project project;
+    const GameRun r = RunGame(
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=nosuchdriver "
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24'",
+        project.Dir(), "--project " + project.Dir().string() + " --window 320x180 --frames 10");
+    ASSERT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(r.errLines);
+    EXPECT_LE(r.errLines.size(), 1u) << testing::PrintToString(r.errLines);
+}
+
+// The JSON reader's own refusal of a number no double holds (found by fuzz_animator): one
+// LoadError naming the file, not an escaping parser exception.
+TEST(JsonNumbers, AnOverflowingNumberIsOneLoadError) {
+    for (const char* text : {"[1e999]", "{\"a\": -1e400}", "[222222222E22222]"}) {
+        SCOPED_TRACE(text);
+        try {
+            sl::JsonDocument::Parse(text, "f.json");
+            ADD_FAILURE() << "parsed";
+        } catch (const sl::LoadError& e) {
+            EXPECT_THAT(e.what(), testing::StartsWith("f.json: malformed JSON: number overflow"));
+        }
+    }
+}
+
+} // namespace
