@@ -1,6 +1,7 @@
 #include "audio/AudioTypes.h"
 #include "body/BodyTypes.h"
 #include "core/CoreTypes.h"
+#include "extras/ExtrasTypes.h"
 #include "platform/app/Runner.h"
 #include "player/PlayerTypes.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     sl::RegisterAudioTypes();
     sl::RegisterBodyTypes();
     sl::RegisterPlayerTypes();
+    sl::RegisterExtrasTypes();
     return sl::RunFromCommandLine(argc, argv);
 }

@@ -48,6 +48,7 @@ const char* CommandLine::Usage() {
            "  --seed N            random seed (default 0)\n"
            "  --input FILE        scripted input\n"
            "  --record FILE       write live play as scripted input\n"
+           "  --bindings FILE     controls over the project's (docs/controls.md)\n"
            "  --screenshot N:FILE draw frame N to a PNG file (repeatable; works headless)\n"
            "  --window WxH        the window's size at start (default 1280x720)\n"
            "  --trace FILE        JSON lines of what happened; - for stdout\n"
@@ -89,6 +90,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.input = value();
         else if (a == "--record")
             cl.record = value();
+        else if (a == "--bindings")
+            cl.bindings = value();
         else if (a == "--screenshot")
             cl.screenshots.push_back(Screenshot(value()));
         else if (a == "--window")

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string trace;     // a file, or "-" for stdout
     std::string input;     // a scripted-input file
     std::string record;    // where to write live play as scripted input
+    std::string bindings;  // a user's bindings file over the project's
     /// Frames to draw to PNG files (--screenshot N:FILE.png, repeatable).
     std::vector<std::pair<uint64_t, std::string>> screenshots;
     /// The window's size at start (--window WIDTHxHEIGHT); 0 for the default.

@@ -11,6 +11,7 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace sl {
 
@@ -41,6 +42,13 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
     try {
         if (project && !project->bindingsJson.empty())
             bindings = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+        if (!options.bindingsFile.empty()) {
+            std::ifstream in(options.bindingsFile);
+            if (!in) throw LoadError("cannot read the bindings file " + options.bindingsFile);
+            std::ostringstream text;
+            text << in.rdbuf();
+            bindings = Bindings::ParseOver(text.str(), options.bindingsFile, std::move(bindings));
+        }
     } catch (const LoadError& e) {
         if (error) *error = e.what();
         return nullptr;

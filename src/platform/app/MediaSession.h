@@ -25,6 +25,7 @@ struct MediaOptions {
     std::string record; // a file for the recording of live play, or empty
     std::vector<ScreenshotRequest> screenshots;
     int windowWidth = 0, windowHeight = 0; // 0: the default size
+    std::string bindingsFile;              // a user's bindings over the project's, or empty
 };
 
 class MediaSession {

@@ -22,6 +22,7 @@ namespace sl {
 namespace {
 
 constexpr int kBadStart = 2;
+void (*g_startHook)(Engine&) = nullptr;
 
 int Fail(const std::string& line) {
     std::fprintf(stderr, "stretchling: %s\n", line.c_str());
@@ -107,7 +108,8 @@ int Run(const CommandLine& cl) {
     AudioModule audio(engine, OpenAudio(cl));
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
-    MediaOptions mediaOptions{cl.headless, cl.record, {}, cl.windowWidth, cl.windowHeight};
+    MediaOptions mediaOptions{cl.headless,    cl.record,       {},
+                              cl.windowWidth, cl.windowHeight, cl.bindings};
     for (const auto& [frame, file] : cl.screenshots)
         mediaOptions.screenshots.push_back({frame, file});
     std::string error;
@@ -127,6 +129,7 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
+    if (g_startHook) g_startHook(engine);
     const int code = RunLoop(engine, *media, cl, script);
     DisconnectTrace();
     if (!media->Finish(&error)) return Fail(error);
@@ -134,6 +137,10 @@ int Run(const CommandLine& cl) {
 }
 
 } // namespace
+
+void SetRunStartHook(void (*hook)(Engine&)) {
+    g_startHook = hook;
+}
 
 int RunFromCommandLine(int argc, char** argv) {
     CommandLine cl;

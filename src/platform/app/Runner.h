@@ -5,6 +5,12 @@
 
 namespace sl {
 
+class Engine;
+
 int RunFromCommandLine(int argc, char** argv);
+
+/// What the game adds to a run once its first scene has loaded, before the first frame (the
+/// controls that live across scenes: restart, pause, rewind).
+void SetRunStartHook(void (*hook)(Engine&));
 
 } // namespace sl

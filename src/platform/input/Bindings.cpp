@@ -95,12 +95,16 @@ TouchButton ReadTouch(const DataNode& n, LoadContext& ctx) {
 } // namespace
 
 Bindings Bindings::Parse(const std::string& json, const std::string& file) {
+    return ParseOver(json, file, Bindings{});
+}
+
+Bindings Bindings::ParseOver(const std::string& json, const std::string& file, Bindings base) {
     const JsonDocument doc = JsonDocument::Parse(json, file);
     LoadContext ctx(file);
     FieldScope top(ctx, "bindings");
     const DataNode root = doc.Root();
     CheckKeys(root, ctx, {"deadZone", "buttons", "axes", "touch"});
-    Bindings b;
+    Bindings b = std::move(base);
     if (root.Has("deadZone")) {
         FieldScope at(ctx, "deadZone");
         b.deadZone = root.Get("deadZone").AsFloat(ctx);
@@ -126,6 +130,7 @@ Bindings Bindings::Parse(const std::string& json, const std::string& file) {
         FieldScope at(ctx, "touch");
         const DataNode list = root.Get("touch");
         if (!list.IsArray()) ctx.Fail("expected a list");
+        b.touch.clear();
         for (size_t i = 0; i < list.Size(); ++i) {
             FieldScope item(ctx, "[" + std::to_string(i) + "]");
             b.touch.push_back(ReadTouch(list.At(i), ctx));
@@ -144,11 +149,16 @@ Bindings Bindings::Defaults() {
       "buttons": {
         "Jump": {"keys": ["Space", "W"], "pad": ["A"], "touch": ["Jump"]},
         "Crouch": {"keys": ["S"], "pad": ["B"], "touch": ["Crouch"]},
-        "Contract": {"keys": ["E", "Backspace"], "pad": ["X"], "touch": ["Contract"]},
+        "Contract": {"keys": ["E"], "pad": ["X"], "touch": ["Contract"]},
         "ExpandUp": {"keys": ["Up"], "pad": ["DPadUp"], "touch": ["ExpandUp"]},
         "ExpandDown": {"keys": ["Down"], "pad": ["DPadDown"], "touch": ["ExpandDown"]},
         "ExpandLeft": {"keys": ["Left"], "pad": ["DPadLeft"], "touch": ["ExpandLeft"]},
-        "ExpandRight": {"keys": ["Right"], "pad": ["DPadRight"], "touch": ["ExpandRight"]}
+        "ExpandRight": {"keys": ["Right"], "pad": ["DPadRight"], "touch": ["ExpandRight"]},
+        "Restart": {"keys": ["R"], "pad": ["Back"], "touch": ["Restart"]},
+        "Pause": {"keys": ["P"], "pad": ["Start"], "touch": ["Pause"]},
+        "Rewind": {"keys": ["Backspace"], "pad": ["LeftShoulder"], "touch": ["Rewind"]},
+        "VolumeUp": {"keys": ["Equals", "KeypadPlus"]},
+        "VolumeDown": {"keys": ["Minus", "KeypadMinus"]}
       },
       "touch": [
         {"name": "Left", "rect": [12, 296, 52, 52], "label": "<"},
@@ -159,7 +169,10 @@ Bindings Bindings::Defaults() {
         {"name": "ExpandLeft", "rect": [504, 196, 40, 40], "label": "+"},
         {"name": "Contract", "rect": [548, 196, 40, 40], "label": "-"},
         {"name": "ExpandRight", "rect": [592, 196, 40, 40], "label": "+"},
-        {"name": "ExpandDown", "rect": [548, 240, 40, 40], "label": "+"}
+        {"name": "ExpandDown", "rect": [548, 240, 40, 40], "label": "+"},
+        {"name": "Rewind", "rect": [508, 8, 36, 36], "label": "<<"},
+        {"name": "Restart", "rect": [552, 8, 36, 36], "label": "R"},
+        {"name": "Pause", "rect": [596, 8, 36, 36], "label": "II"}
       ]
     })";
     static const Bindings defaults = Parse(kDefaults, "default bindings");

@@ -41,6 +41,9 @@ struct Bindings {
 
     /// Reads the "bindings" JSON text; a fault throws LoadError naming `file` and the field.
     static Bindings Parse(const std::string& json, const std::string& file);
+    /// Reads a user's "bindings" JSON text over `base`: each named button or axis it gives
+    /// replaces that one, a `touch` list replaces the on-screen buttons, the rest stays.
+    static Bindings ParseOver(const std::string& json, const std::string& file, Bindings base);
     /// The game's controls: arrows/WASD, Space, a controller, and touch buttons.
     static Bindings Defaults();
 };

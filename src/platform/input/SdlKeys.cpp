@@ -33,6 +33,10 @@ constexpr std::array<SDL_Scancode, kKeyCount> kScancodes = [] {
     for (int i = 0; i < 12; ++i)
         set(static_cast<Key>(static_cast<int>(Key::F1) + i),
             static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i));
+    set(Key::Minus, SDL_SCANCODE_MINUS);
+    set(Key::Equals, SDL_SCANCODE_EQUALS);
+    set(Key::KeypadMinus, SDL_SCANCODE_KP_MINUS);
+    set(Key::KeypadPlus, SDL_SCANCODE_KP_PLUS);
     return t;
 }();
 

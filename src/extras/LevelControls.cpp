@@ -1,0 +1,201 @@
+#include "extras/LevelControls.h"
+
+#include "audio/AudioCue.h"
+#include "audio/SystemAudio.h"
+#include "core/SystemTime.h"
+#include "core/eLayers.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+namespace {
+
+Ref<LevelControls> g_current;
+
+// SystemAudio cannot scale back from a volume of exactly 0, so "off" is this.
+constexpr float kVolumeOff = 0.001f;
+constexpr float kLineHeight = 22;
+
+const char* ItemName(LevelControls::Item item) {
+    switch (item) {
+    case LevelControls::Item::Resume:
+        return "Resume";
+    case LevelControls::Item::Restart:
+        return "Restart";
+    case LevelControls::Item::MusicVolume:
+        return "Music";
+    case LevelControls::Item::SoundVolume:
+        return "Sound";
+    default:
+        return "Quit";
+    }
+}
+
+int Percent(AudioCue::eAudioType type) {
+    return static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100));
+}
+
+} // namespace
+
+LevelControls& LevelControls::Create(Engine& engine) {
+    if (LevelControls* existing = Current()) return *existing;
+    GameObject& object = engine.GetScene().CreateObject("LevelControls");
+    object.SetLayer(eGUI);
+    object.MarkPersistent();
+    LevelControls& controls = object.AddComponent<LevelControls>();
+    g_current = &controls;
+    return controls;
+}
+
+LevelControls* LevelControls::Current() {
+    return g_current.Get();
+}
+
+void LevelControls::OnDestroy() {
+    if (g_current.Get() == this) g_current.Reset();
+}
+
+void LevelControls::Update() {
+    if (Input::GetButtonDown("Pause")) {
+        if (m_paused)
+            Resume();
+        else
+            Pause();
+    }
+    if (Input::GetButtonDown("Restart")) Restart();
+    if (Input::GetButtonDown("VolumeUp")) StepVolume(AudioCue::Sound, 1);
+    if (Input::GetButtonDown("VolumeDown")) StepVolume(AudioCue::Sound, -1);
+    if (m_paused) UpdateOverlay();
+}
+
+void LevelControls::LateUpdate() {
+    // Held here each frame, after SystemTime's own update, so the next frame has no scaled
+    // time: no physics step and no timed sequence moves.
+    if (m_paused) Time::setTimeScale(0);
+}
+
+void LevelControls::OnFocus(bool hasFocus) {
+    if (!hasFocus && !m_paused) Pause();
+}
+
+void LevelControls::Pause() {
+    if (m_paused) return;
+    m_paused = true;
+    m_scaleBefore = Time::timeScale();
+    SystemTime::PauseGame();
+    Time::setTimeScale(0);
+    m_selected = Item::Resume;
+    ShowOverlay();
+}
+
+void LevelControls::Resume() {
+    if (!m_paused) return;
+    m_paused = false;
+    if (GameObject* overlay = m_overlay.Get()) gameObject().GetScene().Destroy(*overlay);
+    m_overlay.Reset();
+    m_lines.clear();
+    Time::setTimeScale(m_scaleBefore);
+    SystemTime::UnPauseGame();
+}
+
+void LevelControls::Restart() {
+    Resume();
+    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+}
+
+void LevelControls::StepVolume(int audioType, int steps) {
+    const auto type = static_cast<AudioCue::eAudioType>(audioType);
+    const float now = std::round(SystemAudio::GetVolume(type) / kVolumeStep) * kVolumeStep;
+    const float next = std::clamp(now + kVolumeStep * static_cast<float>(steps), 0.0f, 1.0f);
+    SystemAudio::SetVolume(type, next < kVolumeStep / 2 ? kVolumeOff : next);
+}
+
+void LevelControls::UpdateOverlay() {
+    // The player's controls are off while paused, so the overlay takes the same buttons.
+    const int count = static_cast<int>(Item::Count);
+    int at = static_cast<int>(m_selected);
+    if (Input::GetButtonDown("ExpandUp")) at = (at + count - 1) % count;
+    if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % count;
+    m_selected = static_cast<Item>(at);
+    const int side = (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
+                     (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
+    if (side != 0 && m_selected == Item::MusicVolume) StepVolume(AudioCue::Music, side);
+    if (side != 0 && m_selected == Item::SoundVolume) StepVolume(AudioCue::Sound, side);
+    if (Input::GetButtonDown("Jump")) Activate(m_selected);
+    if (m_paused) RefreshOverlay();
+}
+
+void LevelControls::Activate(Item item) {
+    switch (item) {
+    case Item::Resume:
+        Resume();
+        break;
+    case Item::Restart:
+        Restart();
+        break;
+    case Item::MusicVolume:
+        StepVolume(AudioCue::Music, 1);
+        break;
+    case Item::SoundVolume:
+        StepVolume(AudioCue::Sound, 1);
+        break;
+    default:
+        Application::Quit();
+        break;
+    }
+}
+
+void LevelControls::ShowOverlay() {
+    Scene& scene = gameObject().GetScene();
+    GameObject& root = scene.CreateObject("PauseOverlay", &gameObject());
+    root.SetLayer(eGUI);
+    m_overlay = &root;
+    auto line = [&](const std::string& name, float y, float size) -> TextLabel& {
+        GameObject& o = scene.CreateObject(name, &root);
+        o.SetLayer(eGUI);
+        o.transform().SetLocalPosition(Vec3(0, y, 0));
+        TextLabel& label = o.AddComponent<TextLabel>();
+        label.SetFontSize(size);
+        label.SetAlignment(TextAlignment::Center);
+        label.SetAnchor(TextAnchor::MiddleCenter);
+        o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
+        return label;
+    };
+    line("Title", 2.5f * kLineHeight, 28).SetText("Paused");
+    m_lines.clear();
+    for (int i = 0; i < static_cast<int>(Item::Count); ++i)
+        m_lines.emplace_back(
+            &line(ItemName(static_cast<Item>(i)), kLineHeight * (1 - static_cast<float>(i)), 18));
+    RefreshOverlay();
+}
+
+std::vector<std::string> LevelControls::OverlayLines() const {
+    std::vector<std::string> out;
+    for (const Ref<TextLabel>& l : m_lines)
+        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    return out;
+}
+
+void LevelControls::RefreshOverlay() {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        TextLabel* label = m_lines[i].Get();
+        if (!label) continue;
+        const auto item = static_cast<Item>(i);
+        std::string text = ItemName(item);
+        if (item == Item::MusicVolume) text += " " + std::to_string(Percent(AudioCue::Music)) + "%";
+        if (item == Item::SoundVolume) text += " " + std::to_string(Percent(AudioCue::Sound)) + "%";
+        const bool selected = item == m_selected;
+        label->SetText(selected ? "> " + text + " <" : text);
+        label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+    }
+}
+
+} // namespace sl

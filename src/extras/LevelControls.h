@@ -1,0 +1,60 @@
+#pragma once
+// The controls that live across scenes, on a persistent object of the GUI layer (which keeps
+// running while the game is paused): "Restart" reloads the active scene at once, "Pause" (or
+// losing focus) pauses through SystemTime and shows the pause overlay, "VolumeUp" and
+// "VolumeDown" change the sound volume. While paused the clock's scale is held at 0, so the
+// physics and every timed sequence stand still and the bodies keep their velocities.
+
+#include "platform/scene/GameObject.h"
+
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Engine;
+class TextLabel;
+
+class LevelControls : public Behaviour {
+    SL_COMPONENT(LevelControls, Behaviour)
+public:
+    /// The overlay's lines, top to bottom.
+    enum class Item { Resume, Restart, MusicVolume, SoundVolume, Quit, Count };
+    /// How much one press changes a volume.
+    static constexpr float kVolumeStep = 0.1f;
+
+    /// Makes the persistent controls object in the engine's scene (once).
+    static LevelControls& Create(Engine& engine);
+    static LevelControls* Current();
+
+    void Update() override;
+    void LateUpdate() override;
+    void OnFocus(bool hasFocus) override;
+    void OnDestroy() override;
+
+    void Pause();
+    void Resume();
+    void Restart();
+    bool IsPaused() const { return m_paused; }
+    Item Selected() const { return m_selected; }
+    /// Steps a volume (Music or Sound) by `steps` volume steps, within [0, 1].
+    static void StepVolume(int audioType, int steps);
+    /// The overlay's root object while paused, or nullptr.
+    GameObject* Overlay() const { return m_overlay.Get(); }
+    /// The texts the overlay shows, top to bottom after its title.
+    std::vector<std::string> OverlayLines() const;
+
+private:
+    void UpdateOverlay();
+    void Activate(Item item);
+    void ShowOverlay();
+    void RefreshOverlay();
+
+    bool m_paused = false;
+    float m_scaleBefore = 1;
+    Item m_selected = Item::Resume;
+    Ref<GameObject> m_overlay;
+    std::vector<Ref<TextLabel>> m_lines;
+};
+
+} // namespace sl

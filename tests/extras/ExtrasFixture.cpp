@@ -1,0 +1,94 @@
+#include "extras/ExtrasFixture.h"
+
+#include "support/PinnedAudio.h"
+
+#include "audio/AudioTypes.h"
+#include "audio/SystemAudio.h"
+#include "body/BodyTypes.h"
+#include "body/HUD.h"
+#include "core/CoreTypes.h"
+#include "core/SystemTime.h"
+#include "extras/ExtrasTypes.h"
+#include "platform/app/ProjectSettings.h"
+#include "platform/app/Random.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/Project.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "player/PlayerTypes.h"
+#include "player/Splash.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sl::test {
+
+ExtrasScene::ExtrasScene() {
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    RegisterBodyTypes();
+    RegisterPlayerTypes();
+    RegisterExtrasTypes();
+    engine.GetScene().Registry(AudioSource::StaticType());
+    engine.GetScene().Registry(Splash::StaticType());
+    auto project =
+        std::make_shared<const Project>(Project::Load(SL_FIXTURES_DIR "/player/project"));
+    engine.SetProject(project);
+    HUD::ResetClassState();
+    SystemAudio::ResetClassState();
+    SystemTime::ResetClassState();
+    Random::Seed(1);
+    world = std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
+    engine.AddModule(input);
+    engine.AddModule(*world);
+    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
+    Load("Level");
+    controls = &LevelControls::Create(engine);
+}
+
+ExtrasScene::~ExtrasScene() {
+    HUD::ResetClassState();
+    SystemAudio::ResetClassState();
+    SystemTime::ResetClassState();
+}
+
+void ExtrasScene::Load(const std::string& scene) {
+    std::string error;
+    if (!engine.LoadScene(scene, &error)) throw std::runtime_error(error);
+}
+
+void ExtrasScene::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        engine.RunFrame(kFrame);
+        input.QueueScript(m_release);
+        m_release.clear();
+    }
+}
+
+void ExtrasScene::Press(const std::string& button) {
+    input.QueueScript({{0, InputEvent::Kind::ButtonDown, button, 0, false}});
+    m_release.push_back({0, InputEvent::Kind::ButtonUp, button, 0, false});
+}
+
+void ExtrasScene::Axis(const std::string& axis, float value) {
+    input.QueueScript({{0, InputEvent::Kind::Axis, axis, value, false}});
+}
+
+void ExtrasScene::PressKey(const std::string& key) {
+    input.QueueScript({{0, InputEvent::Kind::KeyDown, key, 0, false}});
+    m_release.push_back({0, InputEvent::Kind::KeyUp, key, 0, false});
+}
+
+Rigidbody2D* ExtrasScene::PlayerBody() {
+    Player* p = ThePlayer();
+    return p ? p->gameObject().GetComponent<Rigidbody2D>() : nullptr;
+}
+
+float LeftRms(const std::vector<float>& stereo, size_t firstFrame) {
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = firstFrame * 2; i < stereo.size(); i += 2, ++n)
+        sum += static_cast<double>(stereo[i]) * stereo[i];
+    return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
+}
+
+} // namespace sl::test

@@ -1,0 +1,56 @@
+#pragma once
+// The fixture project's levels running in an engine as the game binary runs them: real
+// physics on the project's settings, the input layer driven by script with the default
+// bindings, the audio system on the pinned loopback device, and the level controls.
+
+#include "extras/LevelControls.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TraceCapture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sl::test {
+
+class ExtrasScene : public testing::Test {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    ExtrasScene();
+    ~ExtrasScene() override;
+
+    /// Loads a scene of the fixture project now.
+    void Load(const std::string& scene);
+    void Frames(int n);
+    /// A button of the input layer held for one frame (it goes up in the next one).
+    void Press(const std::string& button);
+    void Axis(const std::string& axis, float value);
+    /// An engine key held for one frame.
+    void PressKey(const std::string& key);
+
+    Player* ThePlayer() { return engine.GetScene().FindFirst<Player>(); }
+    Rigidbody2D* PlayerBody();
+
+    TraceCapture trace;
+    Engine engine;
+    std::unique_ptr<PhysicsWorld> world;
+    InputSystem input{engine, Bindings::Defaults(), false};
+    std::unique_ptr<AudioModule> audioModule;
+    LevelControls* controls = nullptr;
+
+private:
+    std::vector<InputEvent> m_release;
+};
+
+/// Root mean square of the left channel of interleaved stereo frames from `firstFrame` on.
+float LeftRms(const std::vector<float>& stereo, size_t firstFrame);
+
+} // namespace sl::test

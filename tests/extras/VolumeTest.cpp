@@ -1,0 +1,113 @@
+// The volumes reach the rendered audio: the keyboard's - and + step the sound volume, and the
+// pause overlay's music and sound lines step theirs through SystemAudio's per-type volumes
+// (heard at once: the sounds play on the NoPause layer, which the pause leaves running).
+
+#include "extras/ExtrasFixture.h"
+
+#include "audio/AudioCue.h"
+#include "audio/SystemAudio.h"
+#include "core/eLayers.h"
+#include "platform/audio/AudioSource.h"
+
+#include <memory>
+#include <vector>
+
+namespace sl::test {
+namespace {
+
+struct VolumeCase {
+    const char* name;
+    int type; // AudioCue::eAudioType
+    void (*change)(ExtrasScene&);
+    float ratio; // the level after the change over the level before
+};
+
+class VolumeBy : public ExtrasScene, public testing::WithParamInterface<VolumeCase> {};
+
+// Presses each button in turn, a frame apart so that each one goes down anew.
+void PressEach(ExtrasScene& s, std::initializer_list<const char*> buttons) {
+    for (const char* b : buttons) {
+        s.Press(b);
+        s.Frames(2);
+    }
+}
+
+TEST_P(VolumeBy, ScalesWhatTheLoopbackRenders) {
+    const VolumeCase& c = GetParam();
+    AudioCue& cue = engine.GetScene().CreateObject("Tone").AddComponent<AudioCue>();
+    std::vector<float> samples(48000 * 20);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (i / 24) % 2 == 0 ? 0.5f : -0.5f; // a 1 kHz square
+    AudioCue::Clip clip;
+    clip.m_sound = std::make_shared<const AudioClip>("tone", 48000, 1, std::move(samples));
+    cue.m_sounds.push_back(std::move(clip));
+    cue.m_type = c.type;
+    cue.UpdateWeights();
+    const Ref<AudioSource> source = c.type == AudioCue::Music
+                                        ? SystemAudio::PlayMusic(Ref<AudioCue>(&cue), 0)
+                                        : SystemAudio::Play(Ref<AudioCue>(&cue));
+    ASSERT_TRUE(source);
+    // A pause stops the sounds of the paused layers (a disabled source stops).
+    source->gameObject().SetLayer(eNoPause);
+    AudioDevice& device = *audioModule->Device();
+    Frames(10);
+    device.SetCapture(true);
+    Frames(10);
+    const float before = LeftRms(device.TakeCaptured(), 0);
+    ASSERT_GT(before, 0.05f) << "the tone sounds";
+
+    c.change(*this);
+    Frames(5); // past any smoothing of the gain
+    device.SetCapture(true);
+    (void)device.TakeCaptured();
+    Frames(10);
+    const float after = LeftRms(device.TakeCaptured(), 0);
+    EXPECT_NEAR(after / before, c.ratio, 0.02) << "before " << before << ", after " << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VolumeBy,
+    testing::Values(
+        VolumeCase{"MinusKey", AudioCue::Sound, [](ExtrasScene& s) { s.PressKey("Minus"); }, 0.9f},
+        VolumeCase{"MinusThenPlusKeys", AudioCue::Sound,
+                   [](ExtrasScene& s) {
+                       for (const char* k : {"Minus", "KeypadMinus", "Minus", "Equals"}) {
+                           s.PressKey(k);
+                           s.Frames(2);
+                       }
+                   },
+                   0.8f},
+        VolumeCase{"OverlaySound", AudioCue::Sound,
+                   [](ExtrasScene& s) {
+                       PressEach(s, {"Pause", "ExpandDown", "ExpandDown", "ExpandDown",
+                                     "ExpandLeft", "ExpandLeft", "ExpandLeft"});
+                   },
+                   0.7f},
+        VolumeCase{"OverlayMusic", AudioCue::Music,
+                   [](ExtrasScene& s) {
+                       PressEach(s, {"Pause", "ExpandDown", "ExpandDown", "ExpandLeft",
+                                     "ExpandLeft", "ExpandLeft", "ExpandLeft", "ExpandLeft"});
+                   },
+                   0.5f},
+        VolumeCase{"OverlayMusicLeavesSound", AudioCue::Sound,
+                   [](ExtrasScene& s) {
+                       PressEach(s, {"Pause", "ExpandDown", "ExpandDown", "ExpandLeft"});
+                   },
+                   1.0f},
+        VolumeCase{"OffAndBackUp", AudioCue::Sound,
+                   [](ExtrasScene& s) {
+                       for (int i = 0; i < 10; ++i) {
+                           s.PressKey("Minus");
+                           s.Frames(2);
+                       }
+                       EXPECT_EQ(SystemAudio::GetVolume(AudioCue::Sound), 0.001f);
+                       for (int i = 0; i < 5; ++i) {
+                           s.PressKey("Equals");
+                           s.Frames(2);
+                       }
+                   },
+                   0.5f}),
+    [](const testing::TestParamInfo<VolumeCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace sl::test
