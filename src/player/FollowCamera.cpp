@@ -19,8 +19,8 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t) {
 
 // Collects the blocks of the followed tree, depth first.
 void CollectBlocks(const Transform& t, std::vector<Vec3>& out) {
-    for (const BodyBlock* block : t.gameObject().GetComponents<BodyBlock>())
-        out.push_back(block->transform().Position());
+    for (const auto& c : t.gameObject().Components()) // not GetComponents: no list per frame
+        if (c->Type().IsA(BodyBlock::StaticType())) out.push_back(c->transform().Position());
     for (const Transform* child : t.Children())
         CollectBlocks(*child, out);
 }

@@ -123,6 +123,12 @@ private:
     std::vector<uint32_t> m_free;
 };
 
+/// A trigger contact to deliver: enter on its first frame, stay afterwards.
+struct TriggerEvent {
+    Ref<Collider2D> a, b;
+    bool enter;
+};
+
 struct TriggerPair {
     uint64_t first = 0, second = 0; // serials, first < second: the pair's identity
     uint32_t firstSlot = 0, secondSlot = 0;
@@ -166,6 +172,9 @@ struct PhysicsWorld::Impl {
     bool writeOrderDirty = false;
     uint64_t nextSerial = 1;
     std::vector<physics::TriggerPair> touching, touchingNext;
+    // Kept between frames so that trigger events and casts allocate nothing in steady play.
+    std::vector<physics::TriggerEvent> triggerEvents;
+    std::vector<uint32_t> castSlots;
     bool debugQueries = false;
     std::vector<physics::ConvexPoly> debugShapes;
 

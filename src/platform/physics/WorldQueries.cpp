@@ -16,7 +16,8 @@ using namespace physics;
 namespace {
 
 struct SlotQuery final : b2QueryCallback {
-    std::vector<uint32_t> slots;
+    explicit SlotQuery(std::vector<uint32_t>& list) : slots(list) { slots.clear(); }
+    std::vector<uint32_t>& slots;
     bool ReportFixture(b2Fixture* fixture) override {
         if (const uintptr_t tag = fixture->GetUserData().pointer)
             slots.push_back(static_cast<uint32_t>(tag - 1));
@@ -73,7 +74,7 @@ Hit2D PhysicsWorld::Impl::Cast(const ConvexPoly& box, Vec2 delta, int layerMask)
     b2AABB aabb;
     aabb.lowerBound.Set(bounds.Min().x / kUnits, bounds.Min().y / kUnits);
     aabb.upperBound.Set(bounds.Max().x / kUnits, bounds.Max().y / kUnits);
-    SlotQuery query;
+    SlotQuery query(castSlots);
     world->QueryAABB(&query, aabb);
     for (uint32_t i = 0; i < colliders.Size(); ++i)
         if (colliders.Used(i) && colliders[i].tilemap) query.slots.push_back(i);

@@ -17,11 +17,6 @@ using namespace physics;
 
 namespace {
 
-struct TriggerEvent {
-    Ref<Collider2D> a, b;
-    bool enter;
-};
-
 bool Present(const Collider2D* c) {
     return c && !c->IsDestroyPending();
 }
@@ -59,8 +54,10 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
     if (now.empty() && touching.empty()) return;
+    // Taken out while the handlers run: one that steps the world again finds an empty list.
     std::vector<TriggerEvent> events;
-    events.reserve(now.size());
+    events.swap(triggerEvents);
+    events.clear();
     for (const TriggerPair& p : now)
         events.push_back({colliders[p.firstSlot].component, colliders[p.secondSlot].component,
                           !std::binary_search(touching.begin(), touching.end(), p)});
@@ -70,6 +67,8 @@ void PhysicsWorld::Impl::UpdateTriggers() {
         Deliver(*e.a, *e.b, e.enter);
         if (Present(e.a.Get()) && Present(e.b.Get())) Deliver(*e.b, *e.a, e.enter);
     }
+    events.clear();
+    triggerEvents.swap(events);
 }
 
 } // namespace sl

@@ -209,9 +209,21 @@ bool Scheduler::StartNested(uint32_t parent, Sequence::Handle child) {
     return true;
 }
 
+std::vector<Scheduler::Entry> Scheduler::TakeSpare() {
+    if (m_spares.empty()) return {};
+    std::vector<Entry> list = std::move(m_spares.back());
+    m_spares.pop_back();
+    return list;
+}
+
+void Scheduler::GiveSpare(std::vector<Entry>&& list) {
+    list.clear();
+    m_spares.push_back(std::move(list));
+}
+
 void Scheduler::ResumeList(std::vector<Entry>& list, Wait kind) {
     if (list.empty()) return;
-    std::vector<Entry> now;
+    std::vector<Entry> now = TakeSpare();
     now.swap(list);
     const uint64_t frame = FrameNow();
     const double time = TimeNow();
@@ -228,6 +240,7 @@ void Scheduler::ResumeList(std::vector<Entry>& list, Wait kind) {
         else
             list.push_back(e);
     }
+    GiveSpare(std::move(now));
 }
 
 void Scheduler::ResumeFixedStep() {
@@ -236,16 +249,19 @@ void Scheduler::ResumeFixedStep() {
 
 void Scheduler::ResumeAfterUpdate() {
     // Timed waits and conditions share a list but keep their own kind.
-    std::vector<Entry> now;
+    if (m_afterUpdate.empty()) return;
+    std::vector<Entry> now = TakeSpare();
     now.swap(m_afterUpdate);
-    std::vector<Entry> seconds, conditions;
+    std::vector<Entry> seconds = TakeSpare(), conditions = TakeSpare();
     for (const Entry& e : now)
         (m_tasks[e.slot].wait == Wait::Condition ? conditions : seconds).push_back(e);
-    m_afterUpdate.clear();
     ResumeList(seconds, Wait::Seconds);
     ResumeList(conditions, Wait::Condition);
     m_afterUpdate.insert(m_afterUpdate.end(), seconds.begin(), seconds.end());
     m_afterUpdate.insert(m_afterUpdate.end(), conditions.begin(), conditions.end());
+    GiveSpare(std::move(conditions));
+    GiveSpare(std::move(seconds));
+    GiveSpare(std::move(now));
 }
 
 void Scheduler::ResumeEndOfFrame() {

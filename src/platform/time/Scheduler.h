@@ -70,10 +70,15 @@ private:
     void DrainReady();
     void ResumeList(std::vector<Entry>& list, Wait kind);
     std::vector<Entry>* ListFor(Wait kind);
+    // Scratch lists for walking a wait list while resumed tasks add to it; handed back with
+    // their capacity, so that steady waiting allocates nothing.
+    std::vector<Entry> TakeSpare();
+    void GiveSpare(std::vector<Entry>&& list);
 
     std::deque<Task> m_tasks; // slot 0 unused
     std::vector<uint32_t> m_free;
     std::vector<Entry> m_fixed, m_afterUpdate, m_endOfFrame, m_ready;
+    std::vector<std::vector<Entry>> m_spares;
     size_t m_running = 0;
     bool m_draining = false;
 };
