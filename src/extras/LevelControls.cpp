@@ -4,9 +4,12 @@
 #include "audio/SystemAudio.h"
 #include "core/SystemTime.h"
 #include "core/eLayers.h"
+#include "extras/LevelRewind.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/scene/GameObject.h"
@@ -52,6 +55,11 @@ LevelControls& LevelControls::Create(Engine& engine) {
     object.MarkPersistent();
     LevelControls& controls = object.AddComponent<LevelControls>();
     g_current = &controls;
+    controls.m_engine = &engine;
+    if (InputSystem* input = InputSystem::Current()) {
+        controls.m_rewind = std::make_unique<LevelRewind>(engine, *input, PhysicsWorld::Current());
+        engine.AddModule(*controls.m_rewind);
+    }
     return controls;
 }
 
@@ -61,7 +69,11 @@ LevelControls* LevelControls::Current() {
 
 void LevelControls::OnDestroy() {
     if (g_current.Get() == this) g_current.Reset();
+    if (m_rewind && m_engine) m_engine->RemoveModule(*m_rewind);
+    m_rewind.reset();
 }
+
+LevelControls::~LevelControls() = default;
 
 void LevelControls::Update() {
     if (Input::GetButtonDown("Pause")) {
@@ -79,7 +91,7 @@ void LevelControls::Update() {
 void LevelControls::LateUpdate() {
     // Held here each frame, after SystemTime's own update, so the next frame has no scaled
     // time: no physics step and no timed sequence moves.
-    if (m_paused) Time::setTimeScale(0);
+    if (m_paused || (m_rewind && m_rewind->Holding())) Time::setTimeScale(0);
 }
 
 void LevelControls::OnFocus(bool hasFocus) {
@@ -112,6 +124,8 @@ void LevelControls::Restart() {
 }
 
 void LevelControls::StepVolume(int audioType, int steps) {
+    // A level played again changes nothing outside it.
+    if (LevelRewind::Resimulating()) return;
     const auto type = static_cast<AudioCue::eAudioType>(audioType);
     const float now = std::round(SystemAudio::GetVolume(type) / kVolumeStep) * kVolumeStep;
     const float next = std::clamp(now + kVolumeStep * static_cast<float>(steps), 0.0f, 1.0f);
@@ -148,7 +162,7 @@ void LevelControls::Activate(Item item) {
         StepVolume(AudioCue::Sound, 1);
         break;
     default:
-        Application::Quit();
+        if (!LevelRewind::Resimulating()) Application::Quit();
         break;
     }
 }

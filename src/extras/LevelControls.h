@@ -5,8 +5,10 @@
 // "VolumeDown" change the sound volume. While paused the clock's scale is held at 0, so the
 // physics and every timed sequence stand still and the bodies keep their velocities.
 
+#include "extras/LevelRewind.h"
 #include "platform/scene/GameObject.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ public:
     /// How much one press changes a volume.
     static constexpr float kVolumeStep = 0.1f;
 
-    /// Makes the persistent controls object in the engine's scene (once).
+    /// Makes the persistent controls object in the engine's scene (once), with the rewind
+    /// when the engine has an input system.
     static LevelControls& Create(Engine& engine);
     static LevelControls* Current();
 
@@ -31,6 +34,7 @@ public:
     void LateUpdate() override;
     void OnFocus(bool hasFocus) override;
     void OnDestroy() override;
+    ~LevelControls() override;
 
     void Pause();
     void Resume();
@@ -55,6 +59,8 @@ private:
     Item m_selected = Item::Resume;
     Ref<GameObject> m_overlay;
     std::vector<Ref<TextLabel>> m_lines;
+    Engine* m_engine = nullptr;
+    std::unique_ptr<LevelRewind> m_rewind;
 };
 
 } // namespace sl

@@ -11,13 +11,16 @@
 #include "extras/ExtrasTypes.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/data/Project.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sl::test {
@@ -37,6 +40,17 @@ ExtrasScene::ExtrasScene() {
     SystemAudio::ResetClassState();
     SystemTime::ResetClassState();
     Random::Seed(1);
+    std::filesystem::create_directories(assets.Path("sfx"));
+    for (auto [name, seconds] : {std::pair{"win", 1.0f}, {"lose", 0.5f}, {"door", 0.1f}}) {
+        const SoundData tone{48000, 1,
+                             std::vector<float>(static_cast<size_t>(48000 * seconds), 0.2f)};
+        std::string error;
+        if (!SoundFile::Write(assets.Path(std::string("sfx/") + name + ".wav"), tone,
+                              SoundFileFormat::Wav, error))
+            throw std::runtime_error(error);
+    }
+    AudioClipLibrary::Clear();
+    AudioClipLibrary::SetAssetRoot(assets.Dir());
     world = std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(input);
     engine.AddModule(*world);

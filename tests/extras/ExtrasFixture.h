@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/TempTree.h"
 #include "support/TraceCapture.h"
 
 #include <memory>
@@ -33,12 +34,19 @@ public:
     /// A button of the input layer held for one frame (it goes up in the next one).
     void Press(const std::string& button);
     void Axis(const std::string& axis, float value);
+    /// An engine key goes down or up.
+    void Key(const std::string& key, bool down) {
+        input.QueueScript(
+            {{0, down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, 0, false}});
+    }
     /// An engine key held for one frame.
     void PressKey(const std::string& key);
 
     Player* ThePlayer() { return engine.GetScene().FindFirst<Player>(); }
     Rigidbody2D* PlayerBody();
 
+    /// The fixture levels' sounds, written as steady tones (win 1 s, lose 0.5 s, door 0.1 s).
+    TempTree assets;
     TraceCapture trace;
     Engine engine;
     std::unique_ptr<PhysicsWorld> world;

@@ -71,8 +71,9 @@ void Engine::RunFrame(double realSeconds) {
     ForEachRunning([](Behaviour& b) { b.Update(); });
     m_scheduler.ResumeAfterUpdate();
     ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
-    for (EngineModule* m : m_modules)
-        m->Draw();
+    if (m_drawing)
+        for (EngineModule* m : m_modules)
+            m->Draw();
     for (EngineModule* m : m_modules)
         m->AudioUpkeep();
     m_scheduler.ResumeEndOfFrame();
@@ -81,6 +82,7 @@ void Engine::RunFrame(double realSeconds) {
         const std::string name = *std::exchange(m_pendingLoad, std::nullopt);
         LoadScene(name);
     }
+    if (m_afterFrame) std::exchange(m_afterFrame, nullptr)();
 }
 
 bool Engine::RequestSceneLoad(const std::string& name) {
@@ -125,6 +127,8 @@ bool Engine::LoadFrom(const std::string& name, const std::string& file, const st
     m_activeScene = name;
     m_clock.OnSceneLoaded();
     Trace::Event("scene", [&](TraceRecord& r) { r.Set("name", name); });
+    for (EngineModule* m : m_modules)
+        m->BeforeSceneAdopt();
     m_scene.Adopt(staging);
     m_scene.ForEach<Behaviour>([](Behaviour& b) {
         if (b.Enabled()) b.OnSceneLoaded();

@@ -8,6 +8,7 @@
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,13 @@ public:
     bool RequestSceneLoad(const std::string& name);
     const std::string& ActiveSceneName() const { return m_activeScene; }
 
+    /// Runs `fn` once the current frame has ended, after its scene load (it may run frames
+    /// itself); a later request in the same frame replaces it.
+    void RunAfterFrame(std::function<void()> fn) { m_afterFrame = std::move(fn); }
+    /// Off: frames skip the modules' drawing (a level played again headless, unseen).
+    void SetDrawing(bool on) { m_drawing = on; }
+    bool Drawing() const { return m_drawing; }
+
     void Quit();
     bool QuitRequested() const { return m_quit; }
     void SetFocus(bool hasFocus);
@@ -77,6 +85,8 @@ private:
     std::optional<std::string> m_pendingLoad;
     bool m_quit = false;
     bool m_focus = true;
+    bool m_drawing = true;
+    std::function<void()> m_afterFrame;
     Engine* m_previous = nullptr;
 };
 

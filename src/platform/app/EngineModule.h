@@ -13,6 +13,9 @@ public:
     /// Frame step 5: drawing and audio upkeep.
     virtual void Draw() {}
     virtual void AudioUpkeep() {}
+    /// During a scene load: the old objects are gone and the clock has restarted the level's
+    /// time, the new objects are not yet live.
+    virtual void BeforeSceneAdopt() {}
     /// After a scene load, before the new scene's first frame.
     virtual void AfterSceneLoad() {}
 };

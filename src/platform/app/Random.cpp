@@ -29,6 +29,15 @@ void Random::Seed(uint64_t seed) {
     g_rng.Next();
 }
 
+Random::State Random::Save() {
+    return {g_rng.state, g_rng.inc};
+}
+
+void Random::Restore(State s) {
+    g_rng.state = s.state;
+    g_rng.inc = s.inc;
+}
+
 uint32_t Random::NextU32() {
     return g_rng.Next();
 }

@@ -15,6 +15,12 @@ public:
     static int UpTo(int n);
     /// The raw 32-bit output, for tests and hashing.
     static uint32_t NextU32();
+    /// The generator's whole state, to take the sequence back to an earlier point.
+    struct State {
+        uint64_t state, inc;
+    };
+    static State Save();
+    static void Restore(State state);
 };
 
 } // namespace sl

@@ -92,9 +92,17 @@ bool Trace::IsOpen() {
     return State().file != nullptr;
 }
 
+namespace {
+bool g_muted = false;
+}
+
+void Trace::SetMuted(bool muted) {
+    g_muted = muted;
+}
+
 void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
     TraceState& s = State();
-    if (!s.file) return;
+    if (!s.file || g_muted) return;
     Json line = Json::object();
     line["frame"] = Clock::Current() ? Clock::Current()->FrameCount() : 0;
     line["event"] = std::string(event);

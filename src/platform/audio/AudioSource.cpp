@@ -44,8 +44,16 @@ void AudioSource::ApplyAll() const {
     ApplyPlacement();
 }
 
+namespace {
+bool g_silentStarts = false;
+}
+
+void AudioSource::SetSilentStarts(bool on) {
+    g_silentStarts = on;
+}
+
 void AudioSource::ApplyGain() const {
-    if (m_source) alSourcef(m_source, AL_GAIN, m_volume);
+    if (m_source) alSourcef(m_source, AL_GAIN, m_silent ? 0.0f : m_volume);
 }
 
 void AudioSource::ApplyPlacement() const {
@@ -122,6 +130,10 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::StartNow() {
     const unsigned s = Handle();
     if (!s || !m_clip) return;
+    if (m_silent != g_silentStarts) {
+        m_silent = g_silentStarts;
+        ApplyGain();
+    }
     alSourceStop(s);
     alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer()));
     ApplyPlacement();

@@ -51,7 +51,13 @@ public:
 
     void OnDisable() override;
 
+    /// While on, sources started play unheard (at gain 0) until they are started again, so a
+    /// level played again to an earlier moment keeps its sounds' timing without sounding.
+    static void SetSilentStarts(bool on);
+    bool Silent() const { return m_silent; }
+
 private:
+    bool m_silent = false;
     /// The device source exists on the open device.
     bool IsLive() const;
     unsigned Handle() const;

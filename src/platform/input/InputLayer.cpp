@@ -72,6 +72,27 @@ void InputLayer::Update(const KeyboardState& keys, const PadState& pad,
     }
 }
 
+InputFrame InputLayer::Capture() const {
+    InputFrame f;
+    for (const auto& [name, state] : m_buttons)
+        if (state.held) f.held.push_back(name);
+    for (const auto& [name, value] : m_axes)
+        if (value != 0) f.axes.emplace_back(name, value);
+    return f;
+}
+
+void InputLayer::Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live) {
+    for (auto& [name, state] : m_buttons)
+        if (!live.count(name))
+            state.held = std::binary_search(frame.held.begin(), frame.held.end(), name);
+    for (const std::string& name : frame.held)
+        if (!live.count(name) && !m_buttons.count(name)) m_buttons[name] = {true, false};
+    for (auto& [name, value] : m_axes)
+        if (!live.count(name)) value = 0;
+    for (const auto& [name, value] : frame.axes)
+        if (!live.count(name)) m_axes[name] = value;
+}
+
 bool InputLayer::GetButton(std::string_view name) const {
     auto it = m_buttons.find(name);
     return it != m_buttons.end() && it->second.held;

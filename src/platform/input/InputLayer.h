@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sl {
 
@@ -21,6 +23,14 @@ struct PadState {
     std::array<float, kPadAxisCount> axes{};
     bool IsDown(PadButton b) const { return buttons[static_cast<size_t>(b)]; }
     float Axis(PadAxis a) const { return axes[static_cast<size_t>(a)]; }
+};
+
+/// What the game could read from the controls in one frame: the buttons held, the axes off 0
+/// and the engine keys held. Kept per frame to play a level again exactly.
+struct InputFrame {
+    std::vector<std::string> held;
+    std::vector<std::pair<std::string, float>> axes;
+    std::bitset<kKeyCount> keys;
 };
 
 class InputLayer {
@@ -43,6 +53,13 @@ public:
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
     float GetAxis(std::string_view name) const;
+
+    /// This frame's buttons and axes (the keys are the input system's).
+    InputFrame Capture() const;
+    /// Replaces this frame's buttons and axes by `frame`'s, but for the names in `live`, which
+    /// keep what the devices and the script say; a button went down or up against the last
+    /// frame as usual.
+    void Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live);
 
     /// The names that have a binding or were scripted, for recording.
     std::set<std::string, std::less<>> ButtonNames() const;

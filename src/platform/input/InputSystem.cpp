@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -184,11 +185,33 @@ void InputSystem::RemoveListener(EventListener& listener) {
 }
 
 void InputSystem::BeginFrame() {
+    if (m_deviceKeys) m_keys = *std::exchange(m_deviceKeys, std::nullopt);
     m_keys.BeginFrame();
     if (m_live && m_devices->started) PollEvents();
     ApplyScript();
     UpdateTouches();
     m_layer.Update(m_keys, m_devices->ReadPads(), m_touchHeld);
+    if (!m_replay) return;
+    const InputFrame frame = *std::exchange(m_replay, std::nullopt);
+    m_layer.Override(frame, m_replayLive);
+    m_deviceKeys = m_keys;
+    for (int k = 0; k < kKeyCount; ++k) {
+        const auto key = static_cast<Key>(k);
+        if (frame.keys[static_cast<size_t>(k)] && !m_keys.IsDown(key)) m_keys.Press(key);
+        if (!frame.keys[static_cast<size_t>(k)] && m_keys.IsDown(key)) m_keys.Release(key);
+    }
+}
+
+InputFrame InputSystem::CaptureFrame() const {
+    InputFrame f = m_layer.Capture();
+    for (int k = 0; k < kKeyCount; ++k)
+        f.keys[static_cast<size_t>(k)] = m_keys.IsDown(static_cast<Key>(k));
+    return f;
+}
+
+void InputSystem::ReplayNextFrame(InputFrame frame, std::set<std::string, std::less<>> live) {
+    m_replay = std::move(frame);
+    m_replayLive = std::move(live);
 }
 
 void InputSystem::ApplyScript() {

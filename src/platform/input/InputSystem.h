@@ -10,6 +10,7 @@
 #include "platform/input/KeyboardState.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     static void CheckScript(const InputScript& script, const std::string& file);
 
     void BeginFrame() override;
+
+    /// What the game could read this frame, keys included.
+    InputFrame CaptureFrame() const;
+    /// The coming frame reads `frame` instead of the devices and the script, but for the
+    /// buttons and axes named in `live`; the devices' keys come back the frame after.
+    void ReplayNextFrame(InputFrame frame, std::set<std::string, std::less<>> live);
 
     const InputLayer& Layer() const { return m_layer; }
     const KeyboardState& Keys() const { return m_keys; }
@@ -68,6 +75,9 @@ private:
     std::set<std::string, std::less<>> m_touchHeld;
     std::vector<EventListener*> m_listeners;
     bool m_padInUse = false;
+    std::optional<InputFrame> m_replay;
+    std::set<std::string, std::less<>> m_replayLive;
+    std::optional<KeyboardState> m_deviceKeys; // held aside while a replayed frame runs
     InputSystem* m_previous = nullptr;
 };
 

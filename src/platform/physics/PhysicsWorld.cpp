@@ -61,6 +61,16 @@ PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(LiveWorlds(), this);
+    ForgetComponents();
+}
+
+void PhysicsWorld::Reset() {
+    ForgetComponents();
+    m_impl.reset();
+    m_impl = std::make_unique<Impl>(*this, g_nextWorldId++);
+}
+
+void PhysicsWorld::ForgetComponents() {
     // Components that outlive the world forget it.
     for (uint32_t i = 0; i < m_impl->bodies.Size(); ++i)
         if (m_impl->bodies.Used(i))

@@ -28,6 +28,9 @@ public:
     void FixedStep(float dt) override;
     /// Applies pending scene changes at once (queries do this themselves).
     void Sync();
+    /// Starts again with an empty Box2D world that takes the scene in anew at the next sync,
+    /// so a level built in the same order steps exactly as it did when it was first built.
+    void Reset();
 
     Hit2D OverlapBox(Vec2 center, Vec2 size, float angle, int layerMask = LayerMask::kEverything);
     Hit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance,
@@ -50,6 +53,8 @@ public:
     static Impl* Find(uint32_t worldId);
 
 private:
+    void ForgetComponents();
+
     Scene& m_scene;
     PhysicsSettings m_settings;
     std::unique_ptr<Impl> m_impl;

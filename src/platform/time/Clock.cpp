@@ -43,6 +43,38 @@ void Clock::BeginFrame(double realSeconds) {
     m_smoothDeltaTime = sum / static_cast<float>(m_recentCount);
 }
 
+Clock::State Clock::Save() const {
+    return {m_realTime,
+            m_time,
+            m_levelLoadTime,
+            m_fixedTime,
+            m_accumulator,
+            m_deltaTime,
+            m_unscaledDeltaTime,
+            m_smoothDeltaTime,
+            m_timeScale,
+            m_fixedDeltaTime,
+            m_recent,
+            m_recentCount,
+            m_recentNext};
+}
+
+void Clock::Restore(const State& s) {
+    m_realTime = s.realTime;
+    m_time = s.time;
+    m_levelLoadTime = s.levelLoadTime;
+    m_fixedTime = s.fixedTime;
+    m_accumulator = s.accumulator;
+    m_deltaTime = s.deltaTime;
+    m_unscaledDeltaTime = s.unscaledDeltaTime;
+    m_smoothDeltaTime = s.smoothDeltaTime;
+    m_timeScale = s.timeScale;
+    m_fixedDeltaTime = s.fixedDeltaTime;
+    m_recent = s.recent;
+    m_recentCount = s.recentCount;
+    m_recentNext = s.recentNext;
+}
+
 bool Clock::TakeFixedStep() {
     // A small tolerance keeps a frame of exactly one step from missing it by rounding.
     if (m_accumulator + 1e-7 < m_fixedDeltaTime) return false;

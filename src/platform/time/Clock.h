@@ -47,6 +47,18 @@ public:
     static Clock* Current();
     static void SetCurrent(Clock* clock);
 
+    /// Everything the clock keeps but the frame count, so that a run can be taken back to an
+    /// earlier moment and repeated exactly from there.
+    struct State {
+        double realTime, time, levelLoadTime, fixedTime, accumulator;
+        float deltaTime, unscaledDeltaTime, smoothDeltaTime, timeScale, fixedDeltaTime;
+        std::array<float, 8> recent;
+        size_t recentCount, recentNext;
+    };
+    State Save() const;
+    void Restore(const State& state);
+    void SetFrameCount(uint64_t count) { m_frameCount = count; }
+
 private:
     ClockSettings m_settings;
     double m_realTime = 0, m_time = 0, m_levelLoadTime = 0, m_fixedTime = 0, m_accumulator = 0;

@@ -1,0 +1,97 @@
+// Rewinding a two-minute level: the level is played again headless from its load through
+// 7140 kept frames (two minutes less one second) to land one second before the end. The
+// target is under 100 ms a rewind.
+
+#include "audio/AudioTypes.h"
+#include "audio/SystemAudio.h"
+#include "body/BodyTypes.h"
+#include "body/HUD.h"
+#include "core/CoreTypes.h"
+#include "core/SystemTime.h"
+#include "extras/ExtrasTypes.h"
+#include "extras/LevelControls.h"
+#include "extras/LevelRewind.h"
+#include "platform/app/Engine.h"
+#include "platform/app/ProjectSettings.h"
+#include "platform/app/Random.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/data/Project.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/PlayerTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace sl;
+
+constexpr int kTwoMinutes = 120 * 60;
+
+struct PlayedLevel {
+    Engine engine;
+    std::unique_ptr<PhysicsWorld> world;
+    InputSystem input{engine, Bindings::Defaults(), false};
+    std::unique_ptr<AudioModule> audio;
+
+    explicit PlayedLevel(const std::string& scene) {
+        RegisterCoreTypes();
+        RegisterAudioTypes();
+        RegisterBodyTypes();
+        RegisterPlayerTypes();
+        RegisterExtrasTypes();
+        auto project = std::make_shared<const Project>(
+            Project::Load(SL_SOURCE_DIR "/tests/fixtures/player/project"));
+        engine.SetProject(project);
+        Random::Seed(1);
+        world =
+            std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
+        engine.AddModule(input);
+        engine.AddModule(*world);
+        audio = std::make_unique<AudioModule>(engine, AudioDevice::OpenLoopback());
+        engine.SetDrawing(false);
+        engine.LoadScene(scene);
+        LevelControls::Create(engine);
+        // Two minutes of walking to and fro, with a jump now and then.
+        for (int frame = 1; frame <= kTwoMinutes; ++frame) {
+            std::vector<InputEvent> events;
+            if (frame % 60 == 1)
+                events.push_back({0, InputEvent::Kind::Axis, "Horizontal",
+                                  (frame / 60) % 2 == 0 ? 1.0f : -1.0f, false});
+            if (frame % 150 == 1)
+                events.push_back({0, InputEvent::Kind::ButtonDown, "Jump", 0, false});
+            if (frame % 150 == 5)
+                events.push_back({0, InputEvent::Kind::ButtonUp, "Jump", 0, false});
+            input.QueueScript(events);
+            engine.RunFrame(1.0 / 60.0);
+        }
+    }
+    ~PlayedLevel() {
+        HUD::ResetClassState();
+        SystemAudio::ResetClassState();
+        SystemTime::ResetClassState();
+    }
+};
+
+void BM_RewindTwoMinuteLevel(benchmark::State& state) {
+    PlayedLevel level("Level");
+    LevelRewind& rewind = *LevelRewind::Current();
+    if (rewind.Frames() != static_cast<size_t>(kTwoMinutes)) {
+        state.SkipWithError("the level did not last two minutes");
+        return;
+    }
+    const size_t target = rewind.Frames() - 60;
+    for (auto _ : state) {
+        rewind.RewindTo(target);
+        benchmark::DoNotOptimize(rewind.Frames());
+    }
+    state.counters["frames"] = static_cast<double>(target);
+}
+BENCHMARK(BM_RewindTwoMinuteLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+#include "extras/LevelRewind.h"
+
+#include "core/SystemTime.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Trace.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/scene/GameObject.h"
+
+#include <bit>
+#include <cstring>
+
+namespace sl {
+namespace {
+
+LevelRewind* g_current = nullptr;
+bool g_resimulating = false;
+
+// What the recording keeps out: the controls that act outside the level.
+bool Kept(const std::string& button) {
+    return button != "Rewind" && button != "VolumeUp" && button != "VolumeDown" &&
+           button != "Restart";
+}
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ULL;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ULL;
+    }
+    void F(float v) { Bytes(&v, sizeof v); }
+    void D(double v) { Bytes(&v, sizeof v); }
+    void U(uint64_t v) { Bytes(&v, sizeof v); }
+    void S(const std::string& s) {
+        Bytes(s.data(), s.size());
+        U(s.size());
+    }
+};
+
+const GameObject& RootOf(const GameObject& o) {
+    const GameObject* at = &o;
+    while (const GameObject* p = at->Parent())
+        at = p;
+    return *at;
+}
+
+} // namespace
+
+LevelRewind::LevelRewind(Engine& engine, InputSystem& input, PhysicsWorld* physics)
+    : m_engine(engine), m_input(input), m_physics(physics), m_previous(g_current) {
+    g_current = this;
+    // The level already loaded starts here: no frame of it has run yet.
+    m_scene = engine.ActiveSceneName();
+    m_clockAtLoad = engine.GetClock().Save();
+    m_randomAtLoad = Random::Save();
+    if (m_physics) m_physics->Reset();
+}
+
+LevelRewind::~LevelRewind() {
+    if (g_current == this) g_current = m_previous;
+}
+
+LevelRewind* LevelRewind::Current() {
+    return g_current;
+}
+
+bool LevelRewind::Resimulating() {
+    return g_resimulating;
+}
+
+void LevelRewind::BeforeSceneAdopt() {
+    if (m_physics) m_physics->Reset();
+    if (m_resimulating) {
+        m_engine.GetClock().Restore(*m_clockAtLoad);
+        Random::Restore(m_randomAtLoad);
+        return;
+    }
+    m_scene = m_engine.ActiveSceneName();
+    m_clockAtLoad = m_engine.GetClock().Save();
+    m_randomAtLoad = Random::Save();
+    m_frames.clear();
+    m_holding = false;
+}
+
+size_t LevelRewind::StepBackFrom(size_t frame) const {
+    float back = 0;
+    while (frame > 0 && back < kStepBack - 1e-4f)
+        back += m_frames[--frame].seconds;
+    return frame;
+}
+
+void LevelRewind::BeginFrame() {
+    if (m_resimulating) return;
+    if (SystemTime::Paused() && !m_holding) {
+        // Paused frames are kept (the pause is replayed with them); rewinding waits.
+        Record();
+        return;
+    }
+    const bool held = m_input.Layer().GetButton("Rewind");
+    Clock& clock = m_engine.GetClock();
+    if (held) {
+        const bool first = !m_holding;
+        m_holding = true;
+        m_heldFor += first ? kHoldPerStep : clock.UnscaledDeltaTime();
+        if (m_heldFor >= kHoldPerStep) {
+            m_heldFor -= kHoldPerStep;
+            const size_t target = StepBackFrom(m_frames.size());
+            m_engine.RunAfterFrame([this, target] { RewindTo(target); });
+        }
+        // Until then the level stands still on the last kept frame's controls.
+        if (!m_frames.empty()) m_input.ReplayNextFrame(m_frames.back().input, {"Rewind"});
+        return;
+    }
+    if (m_holding) {
+        // Let go: this frame still ran without time; the next one continues.
+        m_holding = false;
+        m_heldFor = 0;
+        clock.SetTimeScale(m_scaleHeld);
+        return;
+    }
+    Record();
+}
+
+void LevelRewind::Record() {
+    InputFrame input = m_input.CaptureFrame();
+    std::erase_if(input.held, [](const std::string& b) { return !Kept(b); });
+    m_frames.push_back({m_engine.GetClock().UnscaledDeltaTime(), std::move(input)});
+}
+
+bool LevelRewind::RewindTo(size_t frame) {
+    if (!m_clockAtLoad || m_scene.empty()) return false;
+    frame = std::min(frame, m_frames.size());
+    Clock& clock = m_engine.GetClock();
+    const uint64_t liveFrame = clock.FrameCount();
+    m_resimulating = g_resimulating = true;
+    const bool drawing = m_engine.Drawing();
+    m_engine.SetDrawing(false);
+    Trace::SetMuted(true);
+    AudioSource::SetSilentStarts(true);
+    bool ok = m_engine.LoadScene(m_scene);
+    for (size_t i = 0; ok && i < frame; ++i) {
+        m_input.ReplayNextFrame(m_frames[i].input, {});
+        m_engine.RunFrame(m_frames[i].seconds);
+    }
+    AudioSource::SetSilentStarts(false);
+    Trace::SetMuted(false);
+    m_engine.SetDrawing(drawing);
+    m_resimulating = g_resimulating = false;
+    clock.SetFrameCount(liveFrame);
+    m_frames.resize(frame);
+    if (m_holding) {
+        // The level stands still while the button stays down.
+        m_scaleHeld = clock.TimeScale();
+        clock.SetTimeScale(0);
+        if (!m_frames.empty()) m_input.ReplayNextFrame(m_frames.back().input, {"Rewind"});
+    }
+    Trace::Event("rewind", [&](TraceRecord& r) { r.Set("to", static_cast<int>(frame)); });
+    return ok;
+}
+
+uint64_t LevelRewind::StateHash(const Scene& scene) {
+    Fnv f;
+    for (const auto& owned : scene.Objects()) {
+        const GameObject& o = *owned;
+        if (o.IsDestroyPending() || RootOf(o).Persistent()) continue;
+        f.S(o.Name());
+        f.U(o.ActiveInHierarchy());
+        f.U(static_cast<uint64_t>(o.Layer()));
+        const Transform& t = o.transform();
+        const Vec3 p = t.Position();
+        f.F(p.x), f.F(p.y), f.F(p.z);
+        const Vec3 s = t.LocalScale();
+        f.F(s.x), f.F(s.y);
+        f.F(t.Rotation());
+        for (const auto& c : o.Components()) {
+            f.S(std::string(c->Type().Name()));
+            if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) f.U(b->Enabled());
+            if (const auto* rb = dynamic_cast<const Rigidbody2D*>(c.get())) {
+                const Vec2 v = rb->Velocity();
+                f.F(v.x), f.F(v.y), f.F(rb->AngularVelocity());
+            }
+        }
+    }
+    f.D(Clock::Current() ? Clock::Current()->TimeSinceLevelLoad() : 0);
+    f.U(Random::Save().state);
+    return f.h;
+}
+
+} // namespace sl

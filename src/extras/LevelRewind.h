@@ -1,0 +1,81 @@
+#pragma once
+// Rewind by determinism: from each level load it keeps the frame times and what the controls
+// said in every frame; going back plays the level again from its start, headless, unseen,
+// unheard and untraced, up to the earlier frame: the scene is loaded again in the same order
+// into a fresh physics world with the clock and the random sequence as they were at the load,
+// so the result is exactly the state the player had then. Holding "Rewind" goes back a second
+// per half second held, down to the level's start, and holds the level still; letting go
+// continues from there.
+
+#include "platform/app/EngineModule.h"
+#include "platform/app/Random.h"
+#include "platform/input/InputLayer.h"
+#include "platform/time/Clock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class Engine;
+class InputSystem;
+class PhysicsWorld;
+class Scene;
+
+class LevelRewind final : public EngineModule {
+public:
+    /// Seconds held per step back, and how far back one step goes.
+    static constexpr float kHoldPerStep = 0.5f;
+    static constexpr float kStepBack = 1.0f;
+
+    LevelRewind(Engine& engine, InputSystem& input, PhysicsWorld* physics);
+    ~LevelRewind() override;
+    LevelRewind(const LevelRewind&) = delete;
+    LevelRewind& operator=(const LevelRewind&) = delete;
+
+    static LevelRewind* Current();
+    /// Whether a level is being played again right now (its handlers should change nothing
+    /// outside the level, such as volumes).
+    static bool Resimulating();
+
+    void BeginFrame() override;
+    void BeforeSceneAdopt() override;
+
+    /// Frames played since the level loaded.
+    size_t Frames() const { return m_frames.size(); }
+    /// Plays the level again from its load up to `frame` frames after it (at most Frames());
+    /// between frames only. Returns false when there is no level to play again.
+    bool RewindTo(size_t frame);
+    /// Whether "Rewind" is held and the level stands still (not while it is played again).
+    bool Holding() const { return m_holding && !m_resimulating; }
+
+    /// A hash of the level's state: every object under a non-persistent root (name, active,
+    /// layer, world placement, enabled flags, body velocities), the level's time and the
+    /// random sequence.
+    static uint64_t StateHash(const Scene& scene);
+
+private:
+    struct Frame {
+        float seconds;
+        InputFrame input;
+    };
+    size_t StepBackFrom(size_t frame) const;
+    void Record();
+
+    Engine& m_engine;
+    InputSystem& m_input;
+    PhysicsWorld* m_physics;
+    std::string m_scene;
+    std::optional<Clock::State> m_clockAtLoad;
+    Random::State m_randomAtLoad{};
+    std::vector<Frame> m_frames;
+    bool m_resimulating = false;
+    bool m_holding = false;
+    float m_heldFor = 0;
+    float m_scaleHeld = 1;
+    LevelRewind* m_previous = nullptr;
+};
+
+} // namespace sl
