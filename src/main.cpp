@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "extras/ExtrasTypes.h"
 #include "platform/app/Runner.h"
+#include "player/LevelCheckRules.h"
 #include "player/PlayerTypes.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     sl::RegisterBodyTypes();
     sl::RegisterPlayerTypes();
     sl::RegisterExtrasTypes();
+    sl::RegisterLevelCheckRules();
     return sl::RunFromCommandLine(argc, argv);
 }

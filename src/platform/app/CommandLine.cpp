@@ -55,6 +55,7 @@ const char* CommandLine::Usage() {
            "  --project DIR       the folder holding project.json\n"
            "  --audio-device NAME the sound device to play on (default: the system's)\n"
            "  --debug-build       write the debug-build log lines\n"
+           "  --check             load and check every scene of the project, then stop\n"
            "  --help              this text\n";
 }
 
@@ -70,6 +71,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         else if (a == "--debug-build")
             cl.debugBuild = true;
+        else if (a == "--check")
+            cl.check = true;
         else if (a == "--help" || a == "-h")
             cl.help = true;
         else if (a == "--frames")

@@ -28,6 +28,7 @@ struct CommandLine {
     /// The sound device to open; empty for the system's default.
     std::string audioDevice;
     bool debugBuild = false;
+    bool check = false; // --check: load and check every scene, then stop
     bool help = false;
 
     /// Parses the arguments (without the program name); a bad one throws

@@ -2,6 +2,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/Engine.h"
+#include "platform/app/LevelCheck.h"
 #include "platform/app/Log.h"
 #include "platform/app/MediaSession.h"
 #include "platform/app/ProjectSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/SpriteLibrary.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -89,7 +91,18 @@ int Run(const CommandLine& cl) {
     try {
         project = std::make_shared<const Project>(Project::Load(ProjectDir(cl)));
     } catch (const LoadError& e) {
-        if (cl.sceneFile.empty()) return Fail(e.what());
+        if (cl.sceneFile.empty() || cl.check) return Fail(e.what());
+    }
+    if (cl.check) {
+        // No window, no sound card, no trace: the scenes are loaded and checked, not played.
+        Engine engine;
+        engine.SetProject(project);
+        AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
+        SpriteLibrary::SetRoot(project->Dir() + "/assets");
+        SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
+        PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
+        engine.AddModule(physics);
+        return RunLevelCheck(engine, *project);
     }
     InputScript script;
     try {

@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""Writes the game's scenes from the level maps below: python3 scenes/make_levels.py
+
+Each level is a small character map (rows from the top down, one cell 32 world units) plus a
+few settings. The script turns the map into tile ground (a TilemapCollider2D with one sprite a
+cell, chosen from the cell's solid neighbours), places the player, the door, hazards, pickups,
+carryables and their targets, and adds the pieces every level shares: the system objects, the
+camera that follows the player with its audio listener, the HUD and an on-screen hint.
+The output is plain level data; editing the JSON by hand works just as well.
+
+Map characters:
+  #  ground            P  the player's start (stands on the cell below)
+  G  the goal door     X  spikes (kill)          L  lotion (one more block)
+  c  cake  C  plate    k  key  K  lock           g  gem  H  pedestal
+  D  a Diner creature  T  the goal as a tile that a Diner sets off too (out of the player's reach)
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CELL = 32
+
+CUES = {  # name: (sound file, cue type flags, loop)
+    "Grow": ("grow", 1, False), "Shrink": ("shrink", 1, False),
+    "Overstretch": ("overstretch", 1, False), "Jump": ("jump", 1, False),
+    "Land": ("land", 1, False), "Walk": ("walk", 1, False), "PickUp": ("pickup", 1, False),
+    "Fill": ("fill", 1, False), "Door": ("door", 1, False), "Win": ("win", 1, False),
+    "Lose": ("lose", 1, False), "Lotion": ("lotion", 1, False), "Sting": ("sting", 1, False),
+    "Title": ("title", 1, False), "TextIn": ("text_in", 1, False),
+    "TextOut": ("text_out", 1, False), "Ambience": ("ambience", 1, True),
+    "Music": ("music", 2, True),
+}
+CARRY = {  # map char: (type id, sprite, target char, empty sprite, full sprite)
+    "c": ("Cake", "cake", "C", "plate_empty", "plate_full"),
+    "k": ("Key", "key", "K", "lock_empty", "lock_full"),
+    "g": ("Gem", "gem", "H", "pedestal_empty", "pedestal_full"),
+}
+
+
+def ref(i):
+    return {"ref": i}
+
+
+def sprite(sheet, frame):
+    return "sprites/%s.png#%s" % (sheet, frame)
+
+
+def write(rel, data):
+    path = os.path.join(HERE, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def cue_templates():
+    for name, (sound, kind, loop) in CUES.items():
+        clip = {"m_sound": "sounds/%s.wav" % sound}
+        if loop:
+            clip["m_loop"] = True
+        write("audio/%s.json" % name.lower(), {"object": {"name": name, "components": [
+            {"type": "AudioCue", "m_type": kind, "m_sounds": [clip]}]}})
+
+
+def shared_templates():
+    write("templates/system_audio.json", {"object": {"name": "SystemAudio", "components": [
+        {"type": "SystemAudio", "m_volumeByType": [{"m_type": 2, "m_volume": 0.5}]}]}})
+    corners = [("TL", "tl", "corner_tl", [-16, 16]), ("TR", "tr", "corner_tr", [16, 16]),
+               ("BL", "bl", "corner_bl", [-16, -16]), ("BR", "br", "corner_br", [16, -16])]
+    write("templates/block.json", {"object": {
+        "name": "Block", "layer": "Player",
+        "components": [
+            dict({"type": "BodyBlock", "m_size": [32, 32], "m_animator": None},
+                 **{"m_corner" + n: ref(i) for n, i in
+                    [("TopLeft", "tl"), ("TopRight", "tr"), ("BottomLeft", "bl"),
+                     ("BottomRight", "br")]}),
+            {"type": "BoxCollider2D", "size": [32, 32], "friction": 0}],
+        "children": [{"name": "Sprite", "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("body", "head"), "sortingOrder": 10}]}] + [
+            {"name": n, "id": i, "active": False, "position": p, "components": [
+                {"type": "SpriteRenderer", "sprite": sprite("body", s), "sortingOrder": 11}]}
+            for n, i, s, p in corners]}})
+    write("templates/piece.json", {"object": {"name": "Piece", "layer": "GUI", "children": [
+        {"name": "Empty", "layer": "GUI", "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("ui", "hud_empty"), "sortingOrder": 100}]},
+        {"name": "Full", "layer": "GUI", "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("ui", "hud_full"), "sortingOrder": 101}]}]}})
+    write("templates/mote.json", {"object": {"name": "Mote", "components": [
+        {"type": "ParticleSystem", "emissionRate": 0, "bursts": [{"time": 0, "count": 1}],
+         "looping": False, "duration": 8, "startLifetime": [6, 8], "startSpeed": [20, 40],
+         "direction": 200, "spread": 40, "startColor": [1, 1, 1, 0.8], "endColor": [1, 1, 1, 0]},
+        {"type": "ParticleSystemRenderer", "sprite": sprite("fx", "mote"), "sortingOrder": 50},
+        {"type": "ParticleEffect", "m_destroyAutomatically": True}]}})
+    write("templates/sparkle.json", {"object": {"name": "Sparkle", "components": [
+        {"type": "ParticleSystem", "emissionRate": 0, "bursts": [{"time": 0, "count": 16}],
+         "looping": False, "duration": 1, "startLifetime": [0.4, 0.8],
+         "startSpeed": [40, 90], "spread": 180, "gravity": [0, -100]},
+        {"type": "ParticleSystemRenderer", "sprite": sprite("fx", "sparkle"), "sortingOrder": 60},
+        {"type": "ParticleEffect", "m_destroyAutomatically": True}]}})
+    write("templates/player.json", {
+        "templates": {n: "audio/%s.json" % n.lower() for n in
+                      ["Jump", "Land", "Walk", "Win", "Lose", "Lotion"]},
+        "object": {
+            "name": "Player", "layer": "Player",
+            "components": [
+                {"type": "Rigidbody2D", "constraints": 4},
+                {"type": "CharacterMovement", "m_speed": 120, "m_jumpForce": 190,
+                 "m_groundDetectDistance": 30, "m_soundJump": ref("Jump"),
+                 "m_soundLand": ref("Land"), "m_soundWalk": None},
+                {"type": "Player", "m_feet": ref("feet"), "m_feetCrouch": ref("feetCrouch"),
+                 "m_soundWin": ref("Win"), "m_soundLose": ref("Lose"),
+                 "m_soundLotion": ref("Lotion")}],
+            "children": [
+                {"name": "Feet", "id": "feet", "layer": "Player", "components": [
+                    {"type": "BoxCollider2D", "size": [8, 16], "offset": [0, -24],
+                     "friction": 0}],
+                 "children": [{"name": "Legs", "position": [0, -16], "components": [
+                     {"type": "SpriteRenderer", "sprite": sprite("legs", "legs_stand"),
+                      "sortingOrder": 9}]}]},
+                {"name": "FeetCrouch", "id": "feetCrouch", "active": False,
+                 "children": [{"name": "Legs", "position": [0, -16], "components": [
+                     {"type": "SpriteRenderer", "sprite": sprite("legs", "legs_crouch"),
+                      "sortingOrder": 9}]}]}]}})
+
+
+def tile_ground(rows):
+    h = len(rows)
+    solid = lambda c, r: 0 <= r < h and 0 <= c < len(rows[r]) and rows[r][c] == "#"
+    grid = ["".join("#" if ch == "#" else "." for ch in row) for row in rows]
+    tiles = []
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            if ch != "#":
+                continue
+            mask = (solid(c, r - 1) << 0) | (solid(c + 1, r) << 1) | (solid(c, r + 1) << 2) | (
+                solid(c - 1, r) << 3)
+            tiles.append({"name": "Tile", "position": [c * CELL + 16, (h - 1 - r) * CELL + 16],
+                          "components": [{"type": "SpriteRenderer",
+                                          "sprite": sprite("tiles", "ground_%d" % mask)}]})
+    return {"name": "Ground", "layer": "Ground", "components": [
+        {"type": "TilemapCollider2D", "rows": grid, "cellSize": [CELL, CELL],
+         "friction": 0.2}], "children": tiles}
+
+
+def trigger(name, pos, size, message, extra=None, children=None, components=None):
+    tile = {"type": "TriggerTile", "m_triggerMessage": message}
+    tile.update(extra or {})
+    return {"name": name, "layer": "Trigger", "position": pos,
+            "components": [{"type": "BoxCollider2D", "size": size, "isTrigger": True}, tile]
+            + (components or []), "children": children or []}
+
+
+def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=None):
+    h = len(rows)
+    objs = []
+    player = None
+    uid = [0]
+
+    def new_id(base):
+        uid[0] += 1
+        return "%s%d" % (base, uid[0])
+
+    for r, row in enumerate(rows):
+        for c, ch in enumerate(row):
+            x, y0 = c * CELL + 16, (h - 1 - r) * CELL  # cell centre x, cell bottom y
+            if ch == "P":
+                player = [x, y0 + 32]
+            elif ch == "G":
+                objs.append(trigger("Goal", [x, y0 + 32], [24, 64], "MsgGoal",
+                                    {"m_messageString": next_scene,
+                                     "m_triggerEffect": ref("Sparkle")},
+                                    [{"name": "Exit", "position": [0, -32], "components": [
+                                        {"type": "SpriteRenderer",
+                                         "sprite": sprite("props", "door_closed")},
+                                        {"type": "ExitSprite",
+                                         "m_closedSprite": sprite("props", "door_closed"),
+                                         "m_openSprite": sprite("props", "door_open"),
+                                         "m_doorsound": ref("Door")}]}]))
+            elif ch == "X":
+                objs.append(trigger("Spikes", [x, y0 + 6], [28, 12], "MsgDie", {"m_hitFeet": True},
+                                    [{"name": "Sprite", "position": [0, -6], "components": [
+                                        {"type": "SpriteRenderer",
+                                         "sprite": sprite("props", "spikes")}]}]))
+            elif ch == "L":
+                objs.append(trigger("Lotion", [x, y0 + 16], [20, 24], "MsgPowerup",
+                                    {"m_destroyOnTrigger": True,
+                                     "m_triggerEffect": ref("Sparkle")}, [], [
+                                        {"type": "SpriteRenderer",
+                                         "sprite": sprite("props", "lotion")},
+                                        {"type": "SinMotion", "m_positionMag": [0, 3],
+                                         "m_positionDelta": [0, 3]}]))
+            elif ch in CARRY:
+                type_id, spr = CARRY[ch][0], CARRY[ch][1]
+                trig = new_id("carryTrigger")
+                objs.append({"name": type_id, "layer": "Carryable", "position": [x, y0 + 1],
+                             "components": [
+                                 {"type": "Rigidbody2D", "constraints": 4},
+                                 {"type": "BoxCollider2D", "size": [20, 14], "offset": [0, 7]},
+                                 {"type": "BoxCollider2D", "id": trig, "size": [28, 24],
+                                  "offset": [0, 10], "isTrigger": True},
+                                 {"type": "SpriteRenderer", "sprite": sprite("carry", spr),
+                                  "sortingOrder": 12},
+                                 {"type": "Carryable", "m_typeId": type_id,
+                                  "m_triggerCollision": ref(trig), "m_soundPickUp": ref("PickUp"),
+                                  "m_soundDrop": ref("Fill")}]})
+            elif ch in {v[2]: k for k, v in CARRY.items()}:
+                key = {v[2]: k for k, v in CARRY.items()}[ch]
+                type_id, _, _, empty, full = CARRY[key]
+                e, f = new_id("empty"), new_id("full")
+                objs.append({"name": type_id + "Target", "layer": "Trigger",
+                             "position": [x, y0 + 16], "components": [
+                                 {"type": "BoxCollider2D", "size": [28, 28], "isTrigger": True},
+                                 {"type": "CarryTarget", "m_typeId": type_id,
+                                  "m_filledVisual": ref(f), "m_emptyVisual": ref(e)}],
+                             "children": [
+                                 {"name": "Empty", "id": e, "position": [0, -16], "components": [
+                                     {"type": "SpriteRenderer", "sprite": sprite("carry", empty),
+                                      "sortingOrder": -1}]},
+                                 {"name": "Full", "id": f, "position": [0, -16], "active": False,
+                                  "components": [
+                                      {"type": "SpriteRenderer", "sprite": sprite("carry", full),
+                                       "sortingOrder": -1}]}]})
+            elif ch == "D":
+                objs.append({"name": "Diner", "layer": "Default", "position": [x, y0 + 10],
+                             "components": [
+                                 {"type": "Rigidbody2D", "constraints": 4},
+                                 {"type": "BoxCollider2D", "size": [22, 18], "friction": 0.1},
+                                 {"type": "SpriteRenderer", "sprite": sprite("props", "diner_0"),
+                                  "sortingOrder": 8}]})
+            elif ch == "T":
+                # Low, and without m_hitFeet: the player's legs pass it, a Diner does not.
+                objs.append(trigger("DinerTile", [x, y0 + 6], [28, 12], "MsgGoal",
+                                    {"m_messageString": next_scene, "m_dinerTriggers": True,
+                                     "m_triggerEffect": ref("Sparkle")},
+                                    [{"name": "Sprite", "position": [0, 10], "components": [
+                                        {"type": "SpriteRenderer",
+                                         "sprite": sprite("props", "switch_tile"),
+                                         "sortingOrder": -1}]}]))
+    assert player, name
+    width = max(len(r) for r in rows) * CELL
+    body = {"type": "BodyBlockManager", "m_multilimb": multilimb, "m_maxBlocks": max_blocks,
+            "m_blockTemplate": ref("Block"), "m_rootBlock": ref("root"),
+            "m_soundExpand": ref("Grow"), "m_soundContract": ref("Shrink"),
+            "m_soundOverstretch": ref("Overstretch")}
+    for field, frame in [("Head", "head"), ("HeadSmall", "head_small"), ("Body", "body"),
+                         ("Neck", "neck"), ("BodySmallU", "body_small_u"),
+                         ("BodySmallL", "body_small_l"), ("BodySmallR", "body_small_r"),
+                         ("PantsU", "pants_u"), ("PantsLR", "pants_lr"), ("Feet", "feet")]:
+        body["m_sprite" + field] = sprite("body", frame)
+    templates = {n: "audio/%s.json" % n.lower() for n in
+                 ["Grow", "Shrink", "Overstretch", "PickUp", "Fill", "Door", "Music", "Ambience"]}
+    templates.update({"Block": "templates/block.json", "Piece": "templates/piece.json",
+                      "Player": "templates/player.json", "Mote": "templates/mote.json",
+                      "Sparkle": "templates/sparkle.json", "SystemTime": "templates/system_time.json",
+                      "SystemAudio": "templates/system_audio.json"})
+    hud_children = [
+        {"name": "Indicator", "id": "indicator", "layer": "GUI", "position": [-296, 160]},
+        {"name": "Popup", "id": "popup", "layer": "GUI", "active": False, "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("ui", "death_popup"),
+             "sortingOrder": 120}]},
+        {"name": "EscHint", "id": "escHint", "layer": "GUI", "active": False,
+         "position": [0, -160], "components": [
+             {"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint"), "sortingOrder": 120}]}]
+    if hint:
+        hud_children.append({"name": "Hint", "layer": "GUI", "position": [0, 150], "components": [
+            {"type": "TextLabel", "text": hint, "fontSize": 14, "alignment": 1, "anchor": 1,
+             "color": [1, 1, 0.85, 1]},
+            {"type": "MeshRenderer", "sortingOrder": 110}]})
+    scene = {"templates": templates, "objects": [
+        {"name": "SystemMain", "components": [
+            {"type": "SystemMain", "m_systems": [ref("SystemTime"), ref("SystemAudio")],
+             "m_music": ref("Music"), "m_soundAmbient": ref("Ambience")}]},
+        {"name": "SystemGame", "components": [
+            {"type": "SystemGame", "m_gameCamera": ref("camera"), "m_windSpeed": 40,
+             "m_particles": [{"m_template": ref("Mote"),
+                              "m_frequency": {"m_min": 0.4, "m_max": 1.2, "m_hasMax": True}}]}]},
+        {"name": "Main Camera", "id": "camera", "position": [player[0], player[1] + 40, -10],
+         "components": [
+             {"type": "Camera", "backgroundColor": [0.36, 0.55, 0.75]},
+             {"type": "AudioListener"},
+             {"type": "FollowCamera", "m_followTransform": ref("player"),
+              "m_offset": [0, 40, 0], "m_maxSpeed": 6}],
+         "children": [{"name": "Background", "position": [0, 0, 10], "components": [
+             {"type": "SpriteRenderer", "sprite": "sprites/background.png",
+              "sortingOrder": -100}]}]},
+        tile_ground(rows),
+        # The block manager sits on a child: shrinking from the root moves its parent.
+        {"template": "Player", "id": "player", "position": player,
+         "children": [{"name": "Body", "components": [body]},
+                      {"template": "Block", "name": "Root", "id": "root"}]},
+    ] + objs + [
+        {"name": "HUD", "layer": "GUI", "components": [
+            {"type": "HUD", "m_blockIndicator": ref("indicator"),
+             "m_blockPieceTemplate": ref("Piece"), "m_deathPopup": ref("popup"),
+             "m_holdEscToQuit": ref("escHint")}], "children": hud_children}]}
+    return scene
+
+
+def title(first):
+    templates = {n: "audio/%s.json" % n.lower() for n in
+                 ["Sting", "Title", "TextIn", "TextOut", "Music", "Ambience"]}
+    templates.update({"SystemTime": "templates/system_time.json",
+                      "SystemAudio": "templates/system_audio.json"})
+    return {"templates": templates, "objects": [
+        {"name": "SystemMain", "components": [
+            {"type": "SystemMain", "m_systems": [ref("SystemTime"), ref("SystemAudio")],
+             "m_music": ref("Music"), "m_soundAmbient": ref("Ambience")}]},
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "backgroundColor": [0.36, 0.55, 0.75]}, {"type": "AudioListener"}],
+         "children": [{"name": "Background", "position": [0, 0, 10], "components": [
+             {"type": "SpriteRenderer", "sprite": "sprites/background.png",
+              "sortingOrder": -100}]}]},
+        {"name": "Splash", "components": [
+            {"type": "Splash", "m_nextScene": first, "m_soundTolvane": ref("Sting"),
+             "m_soundTitle": ref("Title"), "m_soundTextIn": ref("TextIn"),
+             "m_soundTextOut": ref("TextOut"), "m_holdEscToQuit": ref("escHint")},
+            {"type": "Animator", "controller": "anim/title.controller.json"}],
+         "children": [
+             {"name": "Logo", "position": [0, 40], "components": [
+                 {"type": "SpriteRenderer", "sprite": "sprites/title.png",
+                  "color": [1, 1, 1, 0]}]},
+             {"name": "Studio", "position": [0, 0], "components": [
+                 {"type": "TextLabel", "text": "a small game about growing", "fontSize": 18,
+                  "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
+                 {"type": "MeshRenderer", "sortingOrder": 5}]},
+             {"name": "Press", "position": [0, -80], "components": [
+                 {"type": "TextLabel", "text": "Press Jump (Space) to start", "fontSize": 16,
+                  "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
+                 {"type": "MeshRenderer", "sortingOrder": 5}]},
+             {"name": "EscHint", "id": "escHint", "active": False, "position": [0, -150],
+              "components": [{"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint")}]}]}]}
+
+
+LEVELS = []  # (scene name, file, builder args)
+
+
+def main():
+    cue_templates()
+    shared_templates()
+    write("title.json", title(LEVELS[0][0]))
+    for i, (name, kwargs) in enumerate(LEVELS):
+        nxt = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else "Title"
+        write("levels/%s.json" % name.lower(), level(name, next_scene=nxt, **kwargs))
+    # project.json lists these scenes, in this order, after "Title".
+    for n, _ in LEVELS:
+        print('    { "name": "%s", "file": "levels/%s.json" },' % (n, n.lower()))
+
+
+LEVELS += [
+    ("Walk", dict(hint="Walk: A / D, the stick or the pad.  Jump: Space or (A).", rows=[
+        "#...............................#",
+        "#...............................#",
+        "#.........................G.....#",
+        "#.P...........######...##########",
+        "#######..###########...##########",
+        "#################################",
+    ])),
+    ("Reach", dict(hint="Grow: the arrow keys or the d-pad.  Grow up, then over to the door.",
+                   rows=[
+        "#...............#",
+        "#...............#",
+        "#..........G....#",
+        "#..........######",
+        "#.P........######",
+        "#################",
+    ])),
+    ("Climb", dict(hint="Shrink from the root: E or (X).  The body follows its first block.",
+                   rows=[
+        "#..................#",
+        "#..................#",
+        "#............G.....#",
+        "#..........#########",
+        "#.......####.......#",
+        "#.P.....####.......#",
+        "####################",
+    ])),
+    ("Bridge", dict(hint="Too low to jump: grow across the gap, then shrink from the root.",
+                    rows=[
+        "#####################",
+        "#...................#",
+        "#....#######........#",
+        "#...................#",
+        "#.P...........G.....#",
+        "########XX###########",
+        "#####################",
+    ])),
+    ("Crouch", dict(hint="Crouch: S or (B).  Press again to stand.", rows=[
+        "#.....................#",
+        "#.....................#",
+        "#.......######........#",
+        "#.......######........#",
+        "#.P.................G.#",
+        "#######################",
+    ])),
+    ("Carry", dict(hint="Grow into the cake to pick it up; bring it to the plate.", rows=[
+        "#................#",
+        "#................#",
+        "#.............G..#",
+        "#.P.c.C.......####",
+        "#################",
+    ])),
+    ("Kinds", dict(hint="Each thing has its own place: the key to the lock, the gem to the stand.",
+                   rows=[
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#.P.g.K.H..k.......G.#",
+        "######################",
+    ])),
+    ("Spikes", dict(hint="Spikes hurt: the level starts over.", rows=[
+        "#..........................#",
+        "#..........................#",
+        "#.P.....XX.......X......G..#",
+        "############################",
+    ])),
+    ("Lotion", dict(hint="Three blocks are not enough for this wall. Lotion makes room for one more.",
+                    max_blocks=3, rows=[
+        "#..................#",
+        "#..............G...#",
+        "#.............######",
+        "#.P.....L.....######",
+        "####################",
+    ])),
+    ("Branch", dict(hint="This body branches: press towards a block to select it, E removes it.",
+                    multilimb=True, max_blocks=7, rows=[
+        "#.............#",
+        "#.............#",
+        "#....G.C#.....#",
+        "######........#",
+        "######Pc......#",
+        "###############",
+    ])),
+    ("Diner", dict(hint="Diners can set off a tile that you cannot. Give this one a push.",
+                   rows=[
+        "#....................#",
+        "#....................#",
+        "#.P...D..............#",
+        "#######...############",
+        "#######XTT############",
+        "######################",
+    ])),
+    ("Finale", dict(hint=None, max_blocks=3, rows=[
+        "#............................#",
+        "#............................#",
+        "#.......................G....#",
+        "#...................##########",
+        "#.P..L..c.......C...##########",
+        "#########XX###################",
+        "##############################",
+    ])),
+]
+
+if __name__ == "__main__":
+    main()

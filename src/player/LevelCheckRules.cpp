@@ -1,0 +1,87 @@
+#include "player/LevelCheckRules.h"
+
+#include "body/BodyBlockManager.h"
+#include "body/CarryTarget.h"
+#include "body/Carryable.h"
+#include "body/HUD.h"
+#include "platform/app/LevelCheck.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/data/Project.h"
+#include "platform/render/Camera.h"
+#include "player/FollowCamera.h"
+#include "player/Player.h"
+#include "player/Splash.h"
+#include "player/TriggerTile.h"
+
+#include <set>
+
+namespace sl {
+namespace {
+
+// Scene names written in level data must be in the project's list, or the game stays put.
+void SceneNames(const LevelCheckContext& c, std::vector<std::string>& faults) {
+    c.scene.ForEach<TriggerTile>(
+        [&](TriggerTile& t) {
+            if (t.m_triggerMessage == "MsgGoal" && !c.project.FindScene(t.m_messageString))
+                faults.push_back(t.Name() + ": goal names unknown scene '" + t.m_messageString +
+                                 "'");
+        },
+        false);
+    c.scene.ForEach<Splash>(
+        [&](Splash& s) {
+            if (!c.project.FindScene(s.m_nextScene))
+                faults.push_back(s.Name() + ": title names unknown scene '" + s.m_nextScene + "'");
+        },
+        false);
+}
+
+// A level (a scene without a title screen) needs one player, a HUD, a followed main camera
+// and an audio listener.
+void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
+    if (c.scene.FindFirst<Splash>(false)) return;
+    const auto players = c.scene.FindAll<Player>(false);
+    if (players.size() != 1)
+        faults.push_back("level has " + std::to_string(players.size()) +
+                         " players, needs exactly one");
+    for (Player* p : players)
+        if (!p->GetComponentInChildren<BodyBlockManager>(true))
+            faults.push_back(p->Name() + ": player has no BodyBlockManager");
+    if (!c.scene.FindFirst<HUD>(false)) faults.push_back("level has no HUD");
+    Camera* main = nullptr;
+    c.scene.ForEach<Camera>([&](Camera& cam) {
+        if (!main && cam.Enabled()) main = &cam;
+    });
+    if (!main) {
+        faults.push_back("level has no main camera");
+    } else {
+        const FollowCamera* follow = main->GetComponent<FollowCamera>();
+        if (!follow)
+            faults.push_back(main->Name() + ": main camera has no FollowCamera");
+        else if (!follow->m_followTransform)
+            faults.push_back(main->Name() + ": FollowCamera follows nothing");
+    }
+    if (!c.scene.FindFirst<AudioListener>()) faults.push_back("level has no audio listener");
+}
+
+// A target that no carryable of its type can fill keeps the door shut for good.
+void TargetTypes(const LevelCheckContext& c, std::vector<std::string>& faults) {
+    std::set<std::string> carried;
+    c.scene.ForEach<Carryable>([&](Carryable& k) { carried.insert(k.GetTypeId()); }, false);
+    c.scene.ForEach<CarryTarget>(
+        [&](CarryTarget& t) {
+            if (!carried.count(t.GetTypeId()))
+                faults.push_back(t.Name() + ": no carryable of target type '" + t.GetTypeId() +
+                                 "'");
+        },
+        false);
+}
+
+} // namespace
+
+void RegisterLevelCheckRules() {
+    AddLevelRule(SceneNames);
+    AddLevelRule(LevelPieces);
+    AddLevelRule(TargetTypes);
+}
+
+} // namespace sl

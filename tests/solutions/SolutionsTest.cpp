@@ -1,0 +1,288 @@
+// The game's own content, played by the game binary: every level's recorded solution reaches
+// the next scene with the sounds and notifications that the level is about, and ends in the
+// same state every time; the level check passes on the project and names each fault of a bad
+// one; the first frame of every level draws the player, the ground, the sky and the HUD.
+
+#include "platform/math/Vec.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/DrawContext.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteLibrary.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testing::HasSubstr;
+
+namespace {
+
+struct Output {
+    int code = -1;
+    std::vector<std::string> lines;
+};
+
+Output RunGame(const std::string& args) {
+    const std::string cmd =
+        std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
+        out.append(buf.data(), n);
+    Output o;
+    const int status = pclose(pipe);
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        o.lines.push_back(out.substr(at, end - at));
+    return o;
+}
+
+bool IsEvent(const std::string& line, const std::string& event) {
+    return line.find("\"event\":\"" + event + "\"") != std::string::npos;
+}
+
+// What a cue or notification line names.
+std::string Named(const std::string& line, const std::string& key) {
+    const std::string tag = "\"" + key + "\":\"";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) return "";
+    const size_t from = at + tag.size();
+    return line.substr(from, line.find('"', from) - from);
+}
+
+// 64-bit FNV-1a: small, stable, enough to notice any change in a state line.
+uint64_t Hash(const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// `expected` appears within `seen` in order, other entries between allowed.
+bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& expected) {
+    size_t next = 0;
+    for (const std::string& s : seen)
+        if (next < expected.size() && s == expected[next]) ++next;
+    return next == expected.size();
+}
+
+struct Solution {
+    const char* scene;
+    const char* next;
+    int loadFrame; // the frame on which the next scene loads
+    std::vector<std::string> sounds;
+    std::vector<std::string> notices;
+    uint64_t stateHash;
+};
+
+void PrintTo(const Solution& s, std::ostream* os) {
+    *os << s.scene;
+}
+
+const std::vector<Solution>& Solutions() {
+    static const std::vector<Solution> table = {
+        {"Walk",
+         "Reach",
+         479,
+         {"Jump", "Land", "Jump", "Jump", "Win"},
+         {"ShowDie"},
+         2095920925752106965ull},
+        {"Reach",
+         "Climb",
+         278,
+         {"Grow", "Grow", "Grow", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         2739457581600467613ull},
+        {"Climb",
+         "Bridge",
+         361,
+         {"Grow", "Shrink", "Grow", "Shrink", "Win"},
+         {"ShowCtrl"},
+         8502025289948077358ull},
+        {"Bridge",
+         "Crouch",
+         274,
+         {"Grow", "Grow", "Grow", "Shrink", "Win"},
+         {"ShowCtrl"},
+         10620631562552742082ull},
+        {"Crouch",
+         "Carry",
+         412,
+         {"Grow", "Shrink", "Grow", "Shrink", "Win"},
+         {"ShowCtrl"},
+         12476512444747118454ull},
+        {"Carry",
+         "Kinds",
+         287,
+         {"PickUp", "Fill", "Door", "Jump", "Win"},
+         {"ShowDie"},
+         4856483130460845482ull},
+        {"Kinds",
+         "Spikes",
+         527,
+         {"PickUp", "Fill", "PickUp", "Fill", "Door", "Win"},
+         {},
+         18017816787827045718ull},
+        {"Spikes",
+         "Lotion",
+         634,
+         {"Lose", "Jump", "Jump", "Win"},
+         {"ShowDie", "ShowDie"},
+         10758947092963177987ull},
+        {"Lotion",
+         "Branch",
+         350,
+         {"Lotion", "Grow", "Grow", "Grow", "Shrink", "Win"},
+         {},
+         17208229787285815024ull},
+        {"Branch",
+         "Diner",
+         176,
+         {"Grow", "PickUp", "Fill", "Door", "Grow", "Win"},
+         {},
+         15308113261560340594ull},
+        {"Diner", "Finale", 209, {"Win"}, {"ShowDie"}, 6018233399156225091ull},
+        {"Finale",
+         "Title",
+         498,
+         {"Lotion", "PickUp", "Jump", "Fill", "Door", "Grow", "Shrink", "Win"},
+         {"ShowCtrl"},
+         5823349138080789689ull},
+    };
+    return table;
+}
+
+class LevelSolution : public testing::TestWithParam<Solution> {};
+
+Output Play(const Solution& s, int frames) {
+    return RunGame(std::string("--headless --trace - --scene ") + s.scene + " --frames " +
+                   std::to_string(frames) + " --input " SL_SOURCE_DIR "/tests/solutions/" +
+                   s.scene + ".input");
+}
+
+TEST_P(LevelSolution, ReachesTheNextSceneWithItsSoundsAndNotifications) {
+    const Solution& s = GetParam();
+    const Output out = Play(s, s.loadFrame + 1);
+    ASSERT_EQ(out.code, 0);
+    // Everything up to the next scene's load belongs to the level.
+    std::vector<std::string> sounds, notices, scenes;
+    bool left = false;
+    for (const std::string& l : out.lines) {
+        if (IsEvent(l, "scene")) {
+            scenes.push_back(Named(l, "name"));
+            if (scenes.back() != s.scene) {
+                left = true;
+                EXPECT_THAT(l, HasSubstr("\"frame\":" + std::to_string(s.loadFrame) + ","));
+            }
+        }
+        if (left) continue;
+        if (IsEvent(l, "sound")) sounds.push_back(Named(l, "cue"));
+        if (IsEvent(l, "notify")) notices.push_back(Named(l, "name"));
+        EXPECT_FALSE(IsEvent(l, "log") && l.find("\"level\":\"error\"") != std::string::npos) << l;
+    }
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), s.next) << "the goal leads on";
+    EXPECT_TRUE(InOrder(sounds, s.sounds)) << testing::PrintToString(sounds);
+    EXPECT_TRUE(InOrder(notices, s.notices)) << testing::PrintToString(notices);
+}
+
+TEST_P(LevelSolution, EndsTheLevelWonInTheSameStateEveryTime) {
+    const Solution& s = GetParam();
+    const Output out = Play(s, s.loadFrame - 1);
+    ASSERT_EQ(out.code, 0);
+    std::string state;
+    for (const std::string& l : out.lines)
+        if (IsEvent(l, "state")) state = l;
+    ASSERT_THAT(state, HasSubstr("\"won\":true"));
+    ASSERT_THAT(state, HasSubstr(std::string("\"scene\":\"") + s.scene + "\""));
+    EXPECT_EQ(Hash(state), s.stateHash) << state;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSolution, testing::ValuesIn(Solutions()),
+                         [](const testing::TestParamInfo<Solution>& p) {
+                             return std::string(p.param.scene);
+                         });
+
+TEST(LevelCheck, PassesOnTheGameWithASummaryLine) {
+    const Output out = RunGame("--check");
+    EXPECT_EQ(out.code, 0);
+    ASSERT_EQ(out.lines.size(), 1u) << testing::PrintToString(out.lines);
+    EXPECT_THAT(out.lines[0], testing::MatchesRegex("level check: [0-9]+ scenes, all good"));
+}
+
+TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
+    const Output out = RunGame("--check --project " SL_FIXTURES_DIR "/check/project");
+    EXPECT_EQ(out.code, 2);
+    const std::vector<std::string> expected = {
+        "scenes/title.json: Splash: title names unknown scene 'Nowhere'",
+        "scenes/level.json: Goal: goal names unknown scene 'Gone'",
+        "scenes/level.json: level has 2 players, needs exactly one",
+        "scenes/level.json: Player A: player has no BodyBlockManager",
+        "scenes/level.json: level has no HUD",
+        "scenes/level.json: Main Camera: main camera has no FollowCamera",
+        "scenes/level.json: level has no audio listener",
+        "scenes/level.json: Plate: no carryable of target type 'Cake'",
+        "level check: 10 faults in 3 scenes",
+    };
+    for (const std::string& line : expected)
+        EXPECT_THAT(out.lines, testing::Contains(line));
+    EXPECT_THAT(out.lines, testing::Contains(HasSubstr("broken.json: malformed JSON")));
+    EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("Hazard"))))
+        << "a tile that is no goal names no scene";
+    EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("'Gem'"))))
+        << "a carryable needs no target";
+}
+
+class LevelShot : public testing::TestWithParam<Solution> {};
+
+bool Orange(sl::Color c) {
+    return c.r > 0.7f && c.b < 0.5f && c.r > c.g;
+} // head, HUD piece
+bool Grass(sl::Color c) {
+    return c.g > c.r && c.g > c.b;
+}
+bool Sky(sl::Color c) {
+    return c.b > c.r && c.b > c.g;
+}
+
+TEST_P(LevelShot, TheFirstFrameDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
+    const Solution& s = GetParam();
+    const std::filesystem::path shots =
+        std::filesystem::path(SL_GAME_BINARY).parent_path() / "shots";
+    std::filesystem::create_directories(shots);
+    const std::string file = std::string(s.scene) + ".png";
+    const Output out = RunGame(std::string("--headless --frames 1 --scene ") + s.scene +
+                               " --screenshot 1:" + (shots / file).string());
+    ASSERT_EQ(out.code, 0) << testing::PrintToString(out.lines);
+    // Read back through the sprite loader and drawn 1:1.
+    sl::SpriteLibrary::SetRoot(shots.string());
+    const sl::Sprite shot = sl::Sprite::Load(file);
+    ASSERT_FALSE(shot.IsPlaceholder());
+    const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
+    auto c = sl::Canvas::CreateSoftware(w, h);
+    sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
+    // The camera starts 40 units above the player: the head is 40 pixels below the centre,
+    // the grass of the tile it stands on 32 further down.
+    EXPECT_TRUE(Orange(c->PixelAt(320, 214))) << "the head";
+    EXPECT_TRUE(Grass(c->PixelAt(320, 256))) << "the ground tile's grass";
+    EXPECT_TRUE(Orange(c->PixelAt(24, 20))) << "the HUD's indicator";
+    int sky = 0;
+    for (int x : {200, 420, 500, 630})
+        sky += Sky(c->PixelAt(x, 6)) ? 1 : 0;
+    EXPECT_GE(sky, 3) << "the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelShot, testing::ValuesIn(Solutions()),
+                         [](const testing::TestParamInfo<Solution>& p) {
+                             return std::string(p.param.scene);
+                         });
+
+} // namespace
