@@ -16,6 +16,7 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/data/Project.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteLibrary.h"
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
 
@@ -25,7 +26,7 @@
 
 namespace sl::test {
 
-ExtrasScene::ExtrasScene() {
+ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& firstScene) {
     RegisterCoreTypes();
     RegisterAudioTypes();
     RegisterBodyTypes();
@@ -33,8 +34,8 @@ ExtrasScene::ExtrasScene() {
     RegisterExtrasTypes();
     engine.GetScene().Registry(AudioSource::StaticType());
     engine.GetScene().Registry(Splash::StaticType());
-    auto project =
-        std::make_shared<const Project>(Project::Load(SL_FIXTURES_DIR "/player/project"));
+    auto project = std::make_shared<const Project>(Project::Load(projectDir));
+    const bool fixture = projectDir == SL_FIXTURES_DIR "/player/project";
     engine.SetProject(project);
     HUD::ResetClassState();
     SystemAudio::ResetClassState();
@@ -50,12 +51,13 @@ ExtrasScene::ExtrasScene() {
             throw std::runtime_error(error);
     }
     AudioClipLibrary::Clear();
-    AudioClipLibrary::SetAssetRoot(assets.Dir());
+    AudioClipLibrary::SetAssetRoot(fixture ? assets.Dir() : project->Dir() + "/assets");
+    SpriteLibrary::SetRoot(project->Dir() + "/assets");
     world = std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(input);
     engine.AddModule(*world);
     audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
-    Load("Level");
+    Load(firstScene);
     controls = &LevelControls::Create(engine);
 }
 

@@ -25,7 +25,10 @@ class ExtrasScene : public testing::Test {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    ExtrasScene();
+    /// The fixture project's "Level" with its sounds as tones, or another project's scene
+    /// with that project's own assets.
+    explicit ExtrasScene(const std::string& projectDir = SL_FIXTURES_DIR "/player/project",
+                         const std::string& firstScene = "Level");
     ~ExtrasScene() override;
 
     /// Loads a scene of the fixture project now.
