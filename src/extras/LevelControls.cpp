@@ -7,6 +7,7 @@
 #include "extras/LevelRewind.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -102,6 +103,14 @@ void LevelControls::Pause() {
     if (m_paused) return;
     m_paused = true;
     m_scaleBefore = Time::timeScale();
+    // The pause switches off the sources of the paused layers, and a switched-off source
+    // stops; the music goes on through the pause instead.
+    if (SystemAudio::HasInstance())
+        if (AudioSource* music = SystemAudio::Instance()->ActiveMusic().Get()) {
+            m_music = &music->gameObject();
+            m_musicLayer = music->gameObject().Layer();
+            music->gameObject().SetLayer(eNoPause);
+        }
     SystemTime::PauseGame();
     Time::setTimeScale(0);
     m_selected = Item::Resume;
@@ -116,6 +125,8 @@ void LevelControls::Resume() {
     m_lines.clear();
     Time::setTimeScale(m_scaleBefore);
     SystemTime::UnPauseGame();
+    if (GameObject* music = m_music.Get()) music->SetLayer(m_musicLayer);
+    m_music.Reset();
 }
 
 void LevelControls::Restart() {

@@ -60,6 +60,8 @@ private:
     Ref<GameObject> m_overlay;
     std::vector<Ref<TextLabel>> m_lines;
     Engine* m_engine = nullptr;
+    Ref<GameObject> m_music; // kept playing through the pause, on NoPause meanwhile
+    int m_musicLayer = 0;
     std::unique_ptr<LevelRewind> m_rewind;
 };
 

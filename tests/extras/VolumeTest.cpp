@@ -1,6 +1,7 @@
 // The volumes reach the rendered audio: the keyboard's - and + step the sound volume, and the
 // pause overlay's music and sound lines step theirs through SystemAudio's per-type volumes
-// (heard at once: the sounds play on the NoPause layer, which the pause leaves running).
+// (heard at once: the music goes on through the pause, the sounds here play on the NoPause
+// layer, which the pause leaves running).
 
 #include "extras/ExtrasFixture.h"
 
@@ -47,8 +48,9 @@ TEST_P(VolumeBy, ScalesWhatTheLoopbackRenders) {
                                         ? SystemAudio::PlayMusic(Ref<AudioCue>(&cue), 0)
                                         : SystemAudio::Play(Ref<AudioCue>(&cue));
     ASSERT_TRUE(source);
-    // A pause stops the sounds of the paused layers (a disabled source stops).
-    source->gameObject().SetLayer(eNoPause);
+    // A pause stops the sounds of the paused layers (a disabled source stops); the music it
+    // keeps going by itself.
+    if (c.type != AudioCue::Music) source->gameObject().SetLayer(eNoPause);
     AudioDevice& device = *audioModule->Device();
     Frames(10);
     device.SetCapture(true);
