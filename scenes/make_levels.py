@@ -113,7 +113,8 @@ def shared_templates():
             "children": [
                 {"name": "Feet", "id": "feet", "layer": "Player", "components": [
                     {"type": "BoxCollider2D", "size": [8, 16], "offset": [0, -24],
-                     "friction": 0}],
+                     "friction": 0},
+                    {"type": "Animator", "controller": "anim/legs.controller.json"}],
                  "children": [{"name": "Legs", "position": [0, -16], "components": [
                      {"type": "SpriteRenderer", "sprite": sprite("legs", "legs_stand"),
                       "sortingOrder": 9}]}]},
@@ -261,6 +262,11 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         {"name": "EscHint", "id": "escHint", "layer": "GUI", "active": False,
          "position": [0, -160], "components": [
              {"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint"), "sortingOrder": 120}]}]
+    # Fades to black as a level ends; the level opens without one so its first frame shows.
+    hud_children.append({"name": "Fade", "layer": "GUI", "components": [
+        {"type": "SpriteRenderer", "sprite": "sprites/fade.png", "color": [1, 1, 1, 0],
+         "sortingOrder": 200},
+        {"type": "Animator", "id": "fade", "controller": "anim/fade.controller.json"}]})
     if hint:
         hud_children.append({"name": "Hint", "layer": "GUI", "position": [0, 150], "components": [
             {"type": "TextLabel", "text": hint, "fontSize": 14, "alignment": 1, "anchor": 1,
@@ -292,7 +298,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         {"name": "HUD", "layer": "GUI", "components": [
             {"type": "HUD", "m_blockIndicator": ref("indicator"),
              "m_blockPieceTemplate": ref("Piece"), "m_deathPopup": ref("popup"),
-             "m_holdEscToQuit": ref("escHint")}], "children": hud_children}]}
+             "m_holdEscToQuit": ref("escHint"), "m_fadeAnimator": ref("fade")}],
+         "children": hud_children}]}
     return scene
 
 
