@@ -26,7 +26,10 @@
 
 namespace sl::test {
 
-ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& firstScene) {
+ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& firstScene,
+                         bool liveDevices)
+    : ownedInput(std::make_unique<InputSystem>(engine, Bindings::Defaults(), liveDevices)),
+      input(*ownedInput) {
     RegisterCoreTypes();
     RegisterAudioTypes();
     RegisterBodyTypes();

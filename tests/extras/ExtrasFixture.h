@@ -27,8 +27,9 @@ public:
 
     /// The fixture project's "Level" with its sounds as tones, or another project's scene
     /// with that project's own assets.
+    /// With `liveDevices` the input system reads SDL's events (fed by EventInjector).
     explicit ExtrasScene(const std::string& projectDir = SL_FIXTURES_DIR "/player/project",
-                         const std::string& firstScene = "Level");
+                         const std::string& firstScene = "Level", bool liveDevices = false);
     ~ExtrasScene() override;
 
     /// Loads a scene of the fixture project now.
@@ -53,7 +54,8 @@ public:
     TraceCapture trace;
     Engine engine;
     std::unique_ptr<PhysicsWorld> world;
-    InputSystem input{engine, Bindings::Defaults(), false};
+    std::unique_ptr<InputSystem> ownedInput;
+    InputSystem& input;
     std::unique_ptr<AudioModule> audioModule;
     LevelControls* controls = nullptr;
 
