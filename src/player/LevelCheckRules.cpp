@@ -43,9 +43,14 @@ void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
     if (players.size() != 1)
         faults.push_back("level has " + std::to_string(players.size()) +
                          " players, needs exactly one");
-    for (Player* p : players)
-        if (!p->GetComponentInChildren<BodyBlockManager>(true))
+    for (Player* p : players) {
+        const BodyBlockManager* body = p->GetComponentInChildren<BodyBlockManager>(true);
+        if (!body)
             faults.push_back(p->Name() + ": player has no BodyBlockManager");
+        else if (!body->m_rootBlock || !body->m_blockTemplate)
+            faults.push_back(body->Name() + ": BodyBlockManager needs m_rootBlock and "
+                                            "m_blockTemplate");
+    }
     if (!c.scene.FindFirst<HUD>(false)) faults.push_back("level has no HUD");
     Camera* main = nullptr;
     c.scene.ForEach<Camera>([&](Camera& cam) {
@@ -63,13 +68,20 @@ void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
     if (!c.scene.FindFirst<AudioListener>()) faults.push_back("level has no audio listener");
 }
 
+// A target below a "Tile Palette" counts as filled from the start.
+bool InPalette(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (o->Name() == "Tile Palette") return true;
+    return false;
+}
+
 // A target that no carryable of its type can fill keeps the door shut for good.
 void TargetTypes(const LevelCheckContext& c, std::vector<std::string>& faults) {
     std::set<std::string> carried;
     c.scene.ForEach<Carryable>([&](Carryable& k) { carried.insert(k.GetTypeId()); }, false);
     c.scene.ForEach<CarryTarget>(
         [&](CarryTarget& t) {
-            if (!carried.count(t.GetTypeId()))
+            if (!carried.count(t.GetTypeId()) && !InPalette(t.gameObject()))
                 faults.push_back(t.Name() + ": no carryable of target type '" + t.GetTypeId() +
                                  "'");
         },

@@ -226,6 +226,7 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         "scenes/level.json: Goal: goal names unknown scene 'Gone'",
         "scenes/level.json: level has 2 players, needs exactly one",
         "scenes/level.json: Player A: player has no BodyBlockManager",
+        "scenes/level.json: Body: BodyBlockManager needs m_rootBlock and m_blockTemplate",
         "scenes/level.json: level has no HUD",
         "scenes/level.json: Main Camera: main camera has no FollowCamera",
         "scenes/level.json: level has no audio listener",
@@ -239,6 +240,8 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         << "a tile that is no goal names no scene";
     EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("'Gem'"))))
         << "a carryable needs no target";
+    EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("'Vase'"))))
+        << "a target in the tile palette is filled from the start";
 }
 
 class LevelShot : public testing::TestWithParam<Solution> {};
