@@ -192,7 +192,7 @@ int PrintSites() {
         HeadlessRun run(level.projectDir, level.scene, level.sceneIsFile, level.input);
         for (int i = 0; i < level.warmUp; ++i)
             run.Frame();
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < 600; ++i) {
             g_counting = true;
             run.Frame();
             g_counting = false;
@@ -201,7 +201,7 @@ int PrintSites() {
         for (const auto& [site, count] : *g_siteCounts)
             sorted.push_back({count, site});
         std::sort(sorted.rbegin(), sorted.rend());
-        std::printf("== %s: %zu sites over 120 frames\n", level.name, sorted.size());
+        std::printf("== %s: %zu sites over 600 frames\n", level.name, sorted.size());
         for (size_t i = 0; i < sorted.size() && i < 8; ++i)
             std::printf("%d allocations at\n%s", sorted[i].first, sorted[i].second.c_str());
     }
