@@ -211,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSolution, testing::ValuesIn(Solutions()),
                              return std::string(p.param.scene);
                          });
 
+TEST(Title, PlaysItsAnimationsSoundsAndStartsTheFirstLevelOnJump) {
+    const Output out = RunGame("--headless --trace - --frames 202 --input " SL_SOURCE_DIR
+                               "/tests/solutions/Title.input");
+    ASSERT_EQ(out.code, 0);
+    std::vector<std::string> sounds, notices, scenes, messages;
+    for (const std::string& l : out.lines) {
+        if (IsEvent(l, "sound")) sounds.push_back(Named(l, "cue"));
+        if (IsEvent(l, "notify")) notices.push_back(Named(l, "name"));
+        if (IsEvent(l, "scene")) scenes.push_back(Named(l, "name"));
+        if (IsEvent(l, "message")) messages.push_back(Named(l, "name"));
+    }
+    EXPECT_THAT(scenes, testing::ElementsAre("Title", "Walk"));
+    EXPECT_THAT(messages, testing::IsSupersetOf({"PlayAudioTolvane", "PlayAudioTitle", "PlayTextIn",
+                                                 "PlayTextOut", "SetCanStart"}));
+    EXPECT_TRUE(InOrder(sounds, {"Music", "Ambience", "Sting", "TextOut", "Title", "TextIn"}))
+        << testing::PrintToString(sounds);
+    EXPECT_THAT(notices, testing::Contains("ShowStartGame"));
+}
+
 TEST(LevelCheck, PassesOnTheGameWithASummaryLine) {
     const Output out = RunGame("--check");
     EXPECT_EQ(out.code, 0);
