@@ -250,11 +250,15 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         "scenes/level.json: Main Camera: main camera has no FollowCamera",
         "scenes/level.json: level has no audio listener",
         "scenes/level.json: Plate: no carryable of target type 'Cake'",
-        "level check: 10 faults in 3 scenes",
+        "level check: 11 faults in 3 scenes",
     };
     for (const std::string& line : expected)
         EXPECT_THAT(out.lines, testing::Contains(line));
     EXPECT_THAT(out.lines, testing::Contains(HasSubstr("broken.json: malformed JSON")));
+    EXPECT_THAT(out.lines,
+                testing::Contains(testing::AllOf(testing::StartsWith("scenes/level.json: "),
+                                                 HasSubstr("assets/sfx/missing.wav"))))
+        << "an asset that cannot be read";
     EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("Hazard"))))
         << "a tile that is no goal names no scene";
     EXPECT_THAT(out.lines, testing::Not(testing::Contains(HasSubstr("'Gem'"))))
