@@ -52,7 +52,9 @@ const GameObject& RootOf(const GameObject& o) {
 LevelRewind::LevelRewind(Engine& engine, InputSystem& input, PhysicsWorld* physics)
     : m_engine(engine), m_input(input), m_physics(physics), m_previous(g_current) {
     g_current = this;
-    // The level already loaded starts here: no frame of it has run yet.
+    // Made after a level has loaded (no frame of it has run yet), that level starts here;
+    // otherwise the next load starts one.
+    if (engine.ActiveSceneName().empty()) return;
     m_scene = engine.ActiveSceneName();
     m_clockAtLoad = engine.GetClock().Save();
     m_randomAtLoad = Random::Save();

@@ -133,6 +133,7 @@ int Run(const CommandLine& cl) {
     }
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
+    if (g_startHook) g_startHook(engine);
     bool loaded = false;
     if (!cl.sceneFile.empty())
         loaded = engine.LoadSceneFile(cl.sceneFile, &error);
@@ -142,7 +143,6 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
-    if (g_startHook) g_startHook(engine);
     const int code = RunLoop(engine, *media, cl, script);
     DisconnectTrace();
     if (!media->Finish(&error)) return Fail(error);

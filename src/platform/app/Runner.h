@@ -9,8 +9,8 @@ class Engine;
 
 int RunFromCommandLine(int argc, char** argv);
 
-/// What the game adds to a run once its first scene has loaded, before the first frame (the
-/// controls that live across scenes: restart, pause, rewind).
+/// What the game adds to a run once its engine and media are ready, just before the first
+/// scene loads (the controls that live across scenes: restart, pause, rewind).
 void SetRunStartHook(void (*hook)(Engine&));
 
 } // namespace sl
