@@ -1,7 +1,8 @@
 // The game's own content, played by the game binary: every level's recorded solution reaches
 // the next scene with the sounds and notifications that the level is about, and ends in the
-// same state every time; the level check passes on the project and names each fault of a bad
-// one; the first frame of every level draws the player, the ground, the sky and the HUD.
+// same state every time; the title starts the first level; all solutions in a row play the
+// whole game back to the title; the level check passes on the project and names each fault of
+// a bad one; the first frame of every level draws the player, the ground, the sky and the HUD.
 
 #include "platform/math/Vec.h"
 #include "platform/render/Canvas.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,38 @@ TEST(Title, PlaysItsAnimationsSoundsAndStartsTheFirstLevelOnJump) {
     EXPECT_TRUE(InOrder(sounds, {"Music", "Ambience", "Sting", "TextOut", "Title", "TextIn"}))
         << testing::PrintToString(sounds);
     EXPECT_THAT(notices, testing::Contains("ShowStartGame"));
+}
+
+// The solutions one after the other in one run, each shifted to the frame its level loads on.
+TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelBackToTheTitle) {
+    std::string script = "200 down Jump\n201 up Jump\n";
+    uint64_t start = 200; // the first level loads on frame 200
+    std::vector<std::string> expected = {"Title"};
+    for (const Solution& s : Solutions()) {
+        expected.push_back(s.scene);
+        if (std::string(s.scene) == "Spikes") expected.push_back(s.scene); // dies once
+        // Axes stay as the last level left them; each solution starts from rest.
+        script += std::to_string(start + 1) + " axis Horizontal 0\n";
+        std::ifstream in(SL_SOURCE_DIR "/tests/solutions/" + std::string(s.scene) + ".input");
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const size_t space = line.find(' ');
+            script += std::to_string(start + std::stoull(line.substr(0, space))) +
+                      line.substr(space) + "\n";
+        }
+        start += static_cast<uint64_t>(s.loadFrame);
+    }
+    expected.push_back("Title");
+    const std::filesystem::path file =
+        std::filesystem::path(SL_GAME_BINARY).parent_path() / "whole_game.input";
+    std::ofstream(file) << script;
+    const Output out = RunGame("--headless --trace - --frames " + std::to_string(start + 1) +
+                               " --input " + file.string());
+    ASSERT_EQ(out.code, 0);
+    std::vector<std::string> scenes;
+    for (const std::string& l : out.lines)
+        if (IsEvent(l, "scene")) scenes.push_back(Named(l, "name"));
+    EXPECT_EQ(scenes, expected);
 }
 
 TEST(LevelCheck, PassesOnTheGameWithASummaryLine) {
