@@ -227,7 +227,9 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                                  {"type": "Rigidbody2D", "constraints": 4},
                                  {"type": "BoxCollider2D", "size": [22, 18], "friction": 0.1},
                                  {"type": "SpriteRenderer", "sprite": sprite("props", "diner_0"),
-                                  "sortingOrder": 8}]})
+                                  "sortingOrder": 8},
+                                 {"type": "Animator",
+                                  "controller": "anim/diner.controller.json"}]})
             elif ch == "T":
                 # Low, and without m_hitFeet: the player's legs pass it, a Diner does not.
                 objs.append(trigger("DinerTile", [x, y0 + 6], [28, 12], "MsgGoal",
