@@ -1,6 +1,7 @@
 #include "extras/LevelRewind.h"
 
 #include "core/SystemTime.h"
+#include "extras/LevelControls.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioSource.h"
@@ -137,6 +138,8 @@ bool LevelRewind::RewindTo(size_t frame) {
     frame = std::min(frame, m_frames.size());
     Clock& clock = m_engine.GetClock();
     const uint64_t liveFrame = clock.FrameCount();
+    // The replay starts unpaused, as the level did; the pauses kept come back with it.
+    if (LevelControls* controls = LevelControls::Current()) controls->Resume();
     m_resimulating = g_resimulating = true;
     const bool drawing = m_engine.Drawing();
     m_engine.SetDrawing(false);

@@ -4,6 +4,7 @@
 
 #include "extras/ExtrasFixture.h"
 
+#include "core/SystemTime.h"
 #include "extras/LevelRewind.h"
 #include "platform/input/InputScript.h"
 
@@ -95,6 +96,28 @@ TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
     Frames(30);
     EXPECT_EQ(rewind().Frames(), 30u) << "kept again from the let-go";
     EXPECT_GT(ThePlayer()->transform().Position().x, 5) << "the level continues";
+}
+
+TEST_F(RewindHold, KeepsThePausesOfTheLevelAndStartsEachReplayUnpaused) {
+    Load("Level");
+    Axis("Horizontal", 1);
+    Frames(20);
+    Press("Pause");
+    Frames(40);
+    hashes[rewind().Frames()] = LevelRewind::StateHash(engine.GetScene());
+    const size_t pausedAt = rewind().Frames();
+    Press("Pause");
+    Frames(40);
+    ASSERT_FALSE(controls->IsPaused());
+    ASSERT_TRUE(rewind().RewindTo(pausedAt));
+    EXPECT_TRUE(controls->IsPaused()) << "the moment was paused";
+    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(pausedAt));
+    ASSERT_TRUE(rewind().RewindTo(pausedAt)) << "again, from a paused game";
+    EXPECT_TRUE(controls->IsPaused());
+    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(pausedAt));
+    ASSERT_TRUE(rewind().RewindTo(10));
+    EXPECT_FALSE(controls->IsPaused());
+    EXPECT_FALSE(SystemTime::Paused());
 }
 
 } // namespace
