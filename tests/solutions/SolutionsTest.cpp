@@ -232,6 +232,21 @@ TEST(Title, PlaysItsAnimationsSoundsAndStartsTheFirstLevelOnJump) {
     EXPECT_THAT(notices, testing::Contains("ShowStartGame"));
 }
 
+TEST(Kinds, TheLockRefusesTheGemCarriedOverIt) {
+    // On frame 66 the body stands over the lock with the gem.
+    Solution kinds = Solutions()[6];
+    ASSERT_STREQ(kinds.scene, "Kinds");
+    const Output out = Play(kinds, 66);
+    ASSERT_EQ(out.code, 0);
+    std::string state;
+    for (const std::string& l : out.lines) {
+        EXPECT_FALSE(IsEvent(l, "sound") && Named(l, "cue") == "Fill") << l;
+        if (IsEvent(l, "state")) state = l;
+    }
+    EXPECT_THAT(state, HasSubstr("\"x\":210.0"));
+    EXPECT_THAT(state, HasSubstr("{\"name\":\"KeyTarget\",\"typeId\":\"Key\",\"filled\":false}"));
+}
+
 // The solutions one after the other in one run, each shifted to the frame its level loads on.
 TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelBackToTheTitle) {
     std::string script = "200 down Jump\n201 up Jump\n";
