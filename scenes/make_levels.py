@@ -70,13 +70,15 @@ def shared_templates():
     write("templates/block.json", {"object": {
         "name": "Block", "layer": "Player",
         "components": [
-            dict({"type": "BodyBlock", "m_size": [32, 32], "m_animator": None},
+            dict({"type": "BodyBlock", "m_size": [32, 32], "m_animator": ref("face")},
                  **{"m_corner" + n: ref(i) for n, i in
                     [("TopLeft", "tl"), ("TopRight", "tr"), ("BottomLeft", "bl"),
                      ("BottomRight", "br")]}),
             {"type": "BoxCollider2D", "size": [32, 32], "friction": 0}],
+        # The face blinks; the body turns the animator on only where it shows a head.
         "children": [{"name": "Sprite", "components": [
-            {"type": "SpriteRenderer", "sprite": sprite("body", "head"), "sortingOrder": 10}]}] + [
+            {"type": "SpriteRenderer", "sprite": sprite("body", "head"), "sortingOrder": 10},
+            {"type": "Animator", "id": "face", "controller": "anim/head.controller.json"}]}] + [
             {"name": n, "id": i, "active": False, "position": p, "components": [
                 {"type": "SpriteRenderer", "sprite": sprite("body", s), "sortingOrder": 11}]}
             for n, i, s, p in corners]}})
