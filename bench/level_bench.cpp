@@ -50,12 +50,31 @@ struct DiscardPresenter final : Presenter {
     bool Present(Canvas&, const std::string*, std::string*) override { return true; }
 };
 
+// The physics module, timed: each fixed step's cost (the world's sync, the Box2D step, the
+// write-back and the trigger handlers) is added to `stepMicros`.
+struct TimedPhysics final : EngineModule {
+    PhysicsWorld& world;
+    std::vector<double>* stepMicros = nullptr;
+    explicit TimedPhysics(PhysicsWorld& w) : world(w) {}
+    void FixedStep(float dt) override {
+        const auto start = Clock::now();
+        world.FixedStep(dt);
+        if (stepMicros) stepMicros->push_back(Micros(Clock::now() - start));
+    }
+    void BeginFrame() override { world.BeginFrame(); }
+    void Draw() override { world.Draw(); }
+    void AudioUpkeep() override { world.AudioUpkeep(); }
+    void BeforeSceneAdopt() override { world.BeforeSceneAdopt(); }
+    void AfterSceneLoad() override { world.AfterSceneLoad(); }
+};
+
 /// A headless run of the project, with or without drawing every frame into the canvas.
 struct Run {
     Engine engine;
     std::shared_ptr<const Project> project;
     std::unique_ptr<AudioModule> audio;
     std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<TimedPhysics> timedPhysics;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<Canvas> canvas;
     DiscardPresenter presenter;
@@ -69,7 +88,8 @@ struct Run {
         audio = std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
         physics =
             std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
-        engine.AddModule(*physics);
+        timedPhysics = std::make_unique<TimedPhysics>(*physics);
+        engine.AddModule(*timedPhysics);
         SpriteLibrary::SetRoot(project->Dir() + "/assets");
         SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
         Bindings bindings = project->bindingsJson.empty()
@@ -88,7 +108,7 @@ struct Run {
 };
 
 struct Figures {
-    double median = 0, p99 = 0, fps = 0;
+    double median = 0, p99 = 0, fps = 0, stepMedian = 0;
     size_t frames = 0;
 };
 
@@ -106,10 +126,11 @@ Figures Summarise(std::vector<double>& frameMicros, double totalMicros) {
 // Plays the level's solution until the level is left (or 3 minutes of game time), `runs` times.
 Figures PlayLevel(const std::shared_ptr<const Project>& project, const std::string& level,
                   const std::string& solution, bool draw, int runs) {
-    std::vector<double> frames;
+    std::vector<double> frames, steps;
     double total = 0;
     for (int r = 0; r < runs; ++r) {
         Run run(project, draw);
+        run.timedPhysics->stepMicros = &steps;
         InputScript script = InputScript::Load(solution);
         std::string error;
         if (!run.engine.LoadScene(level, &error)) throw std::runtime_error(error);
@@ -123,7 +144,12 @@ Figures PlayLevel(const std::shared_ptr<const Project>& project, const std::stri
             if (run.engine.ActiveSceneName() != level || run.engine.QuitRequested()) break;
         }
     }
-    return Summarise(frames, total);
+    Figures f = Summarise(frames, total);
+    if (!steps.empty()) {
+        std::sort(steps.begin(), steps.end());
+        f.stepMedian = steps[steps.size() / 2];
+    }
+    return f;
 }
 
 double MedianLoadMicros(const std::shared_ptr<const Project>& project, const std::string& scene,
@@ -153,19 +179,21 @@ int main(int argc, char** argv) {
     RegisterPlayerTypes();
     const auto project = std::make_shared<const Project>(Project::Load(SL_SOURCE_DIR));
     std::printf("| Level | frames | logic+physics median / p99 (us) | fps | with drawing median "
-                "/ p99 (us) | fps | load (ms) |\n|---|---|---|---|---|---|---|\n");
+                "/ p99 (us) | fps | physics step median (us) | load (ms) "
+                "|\n|---|---|---|---|---|---|---|---|\n");
     for (const SceneEntry& entry : project->scenes) {
         const std::string solution = SL_SOURCE_DIR "/tests/solutions/" + entry.name + ".input";
         const double loadMs = MedianLoadMicros(project, entry.name, runs) / 1000.0;
         if (!std::filesystem::exists(solution)) {
-            std::printf("| %s | (no solution) | | | | | %.2f |\n", entry.name.c_str(), loadMs);
+            std::printf("| %s | (no solution) | | | | | | %.2f |\n", entry.name.c_str(), loadMs);
             continue;
         }
         const Figures logic = PlayLevel(project, entry.name, solution, false, runs);
         const Figures drawn = PlayLevel(project, entry.name, solution, true, runs);
-        std::printf("| %s | %zu | %.1f / %.1f | %.0f | %.1f / %.1f | %.0f | %.2f |\n",
+        std::printf("| %s | %zu | %.1f / %.1f | %.0f | %.1f / %.1f | %.0f | %.1f | %.2f |\n",
                     entry.name.c_str(), logic.frames / static_cast<size_t>(runs), logic.median,
-                    logic.p99, logic.fps, drawn.median, drawn.p99, drawn.fps, loadMs);
+                    logic.p99, logic.fps, drawn.median, drawn.p99, drawn.fps, logic.stepMedian,
+                    loadMs);
         std::fflush(stdout);
     }
     return 0;
