@@ -259,7 +259,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                       "Sparkle": "templates/sparkle.json", "SystemTime": "templates/system_time.json",
                       "SystemAudio": "templates/system_audio.json"})
     hud_children = [
-        {"name": "Indicator", "id": "indicator", "layer": "GUI", "position": [-296, 160]},
+        {"name": "Indicator", "id": "indicator", "layer": "GUI", "position": [-296, 160],
+         "components": [{"type": "RowLayout", "spacing": [14, 0]}]},
         {"name": "Popup", "id": "popup", "layer": "GUI", "active": False, "components": [
             {"type": "SpriteRenderer", "sprite": sprite("ui", "death_popup"),
              "sortingOrder": 120}]},

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
+#include "platform/render/RowLayout.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/scene/TypeInfo.h"
@@ -24,6 +25,7 @@ void RegisterPlatformTypes() {
     TypeInfo::Register(ParticleSystem::StaticType());
     TypeInfo::Register(ParticleSystemRenderer::StaticType());
     TypeInfo::Register(Animator::StaticType());
+    TypeInfo::Register(RowLayout::StaticType());
     TypeInfo::Register(AudioSource::StaticType());
     TypeInfo::Register(AudioListener::StaticType());
     RegisterPhysicsTypes();
