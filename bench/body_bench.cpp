@@ -2,6 +2,7 @@
 // button that grows the 64th block and a contraction that takes it back, and a held button
 // refused at the maximum. The target is under 20 microseconds a frame.
 
+#include "BenchBody.h"
 #include "body/BodyBlockManager.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -15,21 +16,7 @@ namespace {
 using namespace sl;
 using D = eBlockDirection;
 
-constexpr float kBlock = 32;
-
-BodyBlock& MakeBlock(Scene& scene, GameObject* parent) {
-    GameObject& o = scene.CreateObject("Block", parent);
-    o.SetLayer(9);
-    auto& block = o.AddComponent<BodyBlock>();
-    block.m_size = {kBlock, kBlock};
-    o.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
-    scene.CreateObject("Sprite", &o).AddComponent<SpriteRenderer>();
-    block.m_cornerTopLeft = &scene.CreateObject("TL", &o);
-    block.m_cornerTopRight = &scene.CreateObject("TR", &o);
-    block.m_cornerBottomLeft = &scene.CreateObject("BL", &o);
-    block.m_cornerBottomRight = &scene.CreateObject("BR", &o);
-    return block;
-}
+using sl::bench::MakeBlock;
 
 /// A body of `blocks` blocks laid out as a snake eight blocks wide, in open space.
 struct LongBody {
@@ -49,8 +36,7 @@ struct LongBody {
         body->m_blockTemplate = &MakeBlock(templates, nullptr);
         body->m_maxBlocks = maxBlocks;
         engine.RunFrame(1.0 / 60.0);
-        for (int i = 1; i < blocks; ++i)
-            body->Expand(i % 8 == 0 ? D::Up : (i / 8) % 2 == 0 ? D::Right : D::Left);
+        sl::bench::GrowSnake(*body, blocks);
         engine.RunFrame(1.0 / 60.0);
     }
 };

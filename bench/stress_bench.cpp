@@ -2,6 +2,7 @@
 // ten moved by `SinMotion`, one in ten a looping `ParticleSystem`), loaded from a scene file,
 // beside a body of 64 blocks under real physics. The cost per object should stay flat.
 
+#include "BenchBody.h"
 #include "audio/AudioTypes.h"
 #include "body/BodyBlockManager.h"
 #include "body/BodyTypes.h"
@@ -22,23 +23,8 @@
 namespace {
 
 using namespace sl;
-using D = eBlockDirection;
 
-constexpr float kBlock = 32;
-
-BodyBlock& MakeBlock(Scene& scene, GameObject* parent) {
-    GameObject& o = scene.CreateObject("Block", parent);
-    o.SetLayer(9);
-    auto& block = o.AddComponent<BodyBlock>();
-    block.m_size = {kBlock, kBlock};
-    o.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
-    scene.CreateObject("Sprite", &o).AddComponent<SpriteRenderer>();
-    block.m_cornerTopLeft = &scene.CreateObject("TL", &o);
-    block.m_cornerTopRight = &scene.CreateObject("TR", &o);
-    block.m_cornerBottomLeft = &scene.CreateObject("BL", &o);
-    block.m_cornerBottomRight = &scene.CreateObject("BR", &o);
-    return block;
-}
+using sl::bench::MakeBlock;
 
 // A scene file of `count` ambient objects spread over a wide field.
 std::string WriteAmbientScene(int count) {
@@ -94,8 +80,7 @@ struct StressScene {
         body->m_blockTemplate = &MakeBlock(templates, nullptr);
         body->m_maxBlocks = 64;
         engine.RunFrame(1.0 / 60.0);
-        for (int i = 1; i < 64; ++i)
-            body->Expand(i % 8 == 0 ? D::Up : (i / 8) % 2 == 0 ? D::Right : D::Left);
+        sl::bench::GrowSnake(*body, 64);
         for (int i = 0; i < 120; ++i) // the body settles, the particles reach their steady count
             engine.RunFrame(1.0 / 60.0);
     }
