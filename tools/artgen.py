@@ -14,6 +14,8 @@ import struct
 import sys
 import zlib
 
+from xorshift import XorShift32
+
 # Ordered dithering threshold map, used for gradients so they stay crisp pixel art.
 BAYER4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 DIRS = ("up", "right", "down", "left")
@@ -34,19 +36,14 @@ def parse_color(text, palette):
     raise ArtError("unknown colour %r" % (text,))
 
 
-class Rng:
-    """xorshift32: the same numbers on every Python and platform."""
+class Rng(XorShift32):
+    """Uniform numbers in [0, 1)."""
 
     def __init__(self, seed):
-        self.s = (seed * 2654435761 + 1) & 0xFFFFFFFF or 1
+        super().__init__(seed, 1)
 
     def next(self):
-        s = self.s
-        s ^= (s << 13) & 0xFFFFFFFF
-        s ^= s >> 17
-        s ^= (s << 5) & 0xFFFFFFFF
-        self.s = s
-        return s / 4294967296.0
+        return self.next_u32() / 4294967296.0
 
 
 class Image:

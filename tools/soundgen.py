@@ -16,6 +16,8 @@ import sys
 import wave
 import zlib
 
+from xorshift import XorShift32
+
 RATE = 48000
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -41,19 +43,14 @@ def note_freq(name):
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
 
 
-class Noise:
-    """xorshift32 white noise in [-1, 1): identical on every platform."""
+class Noise(XorShift32):
+    """White noise in [-1, 1)."""
 
     def __init__(self, seed):
-        self.s = (seed * 2654435761 + 12345) & 0xFFFFFFFF or 1
+        super().__init__(seed, 12345)
 
     def next(self):
-        s = self.s
-        s ^= (s << 13) & 0xFFFFFFFF
-        s ^= s >> 17
-        s ^= (s << 5) & 0xFFFFFFFF
-        self.s = s
-        return s / 2147483648.0 - 1.0
+        return self.next_u32() / 2147483648.0 - 1.0
 
 
 def envelope(t, dur, env):
