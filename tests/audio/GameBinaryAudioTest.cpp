@@ -4,12 +4,10 @@
 #include "audio/AudioFixture.h"
 #include "data/TempTree.h"
 #include "platform/audio/SoundFile.h"
+#include "support/GameBinary.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 using namespace sl;
 using sl::test::TempTree;
@@ -19,14 +17,9 @@ using testing::HasSubstr;
 namespace {
 
 std::string RunGame(const std::string& args, int& exitCode) {
-    FILE* pipe = popen((std::string(SL_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    const sl::test::GameRun run = sl::test::RunGameBinary(args + " 2>&1");
+    exitCode = run.exitCode;
+    return run.out;
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& with) {

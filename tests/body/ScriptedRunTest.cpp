@@ -1,29 +1,19 @@
 // The game binary runs the carrying fixture level headless with scripted input; the trace
 // shows each growth and, in the final state, the plate filled.
 
+#include "support/GameBinary.h"
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> RunTraced(const std::string& args) {
-    const std::string cmd = std::string(SL_GAME_BINARY) +
-                            " --project " SL_SOURCE_DIR " --headless --trace - " + args +
-                            " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    EXPECT_EQ(pclose(pipe), 0);
-    std::vector<std::string> lines;
-    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(out.substr(at, end - at));
-    return lines;
+    const sl::test::GameRun run = sl::test::RunGameBinary(
+        "--project " SL_SOURCE_DIR " --headless --trace - " + args + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 0);
+    return run.Lines();
 }
 
 std::vector<std::string> Events(const std::vector<std::string>& lines, const std::string& event) {

@@ -1,15 +1,14 @@
 // Runs the game binary as a user would and checks its exit status, stderr and trace.
 
+#include "support/GameBinary.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,16 +30,9 @@ Result RunGame(const std::string& args) {
     static int runs = 0;
     const std::string errFile = testing::TempDir() + "stderr-" + std::to_string(getpid()) + "-" +
                                 std::to_string(++runs) + ".txt";
-    const std::string cmd =
-        std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args + " 2>" + errFile;
-    Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = Slurp(errFile);
+    const sl::test::GameRun run =
+        sl::test::RunGameBinary("--project " SL_SOURCE_DIR " " + args + " 2>" + errFile);
+    Result r{run.exitCode, run.out, Slurp(errFile)};
     std::filesystem::remove(errFile);
     return r;
 }

@@ -4,13 +4,12 @@
 #include "platform/input/Bindings.h"
 #include "platform/data/Project.h"
 #include "platform/scene/DataNode.h"
+#include "support/GameBinary.h"
 
 #include "data/TempTree.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -100,16 +99,11 @@ TEST(ExtrasBindings, AFaultNamesTheUserFileAndTheField) {
 
 // The game binary with --bindings: a restart on T instead of R.
 std::string RunGame(const std::string& args, int* code) {
-    const std::string cmd = std::string(SL_GAME_BINARY) +
-                            " --project " SL_FIXTURES_DIR "/player/project --headless --trace - " +
-                            args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    *code = WEXITSTATUS(pclose(pipe));
-    return out;
+    const std::string cmd =
+        "--project " SL_FIXTURES_DIR "/player/project --headless --trace - " + args + " 2>&1";
+    const sl::test::GameRun run = sl::test::RunGameBinary(cmd);
+    *code = run.exitCode;
+    return run.out;
 }
 
 TEST(ExtrasBindings, TheGameReadsTheUserFileGivenOnTheCommandLine) {

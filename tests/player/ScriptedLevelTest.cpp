@@ -4,11 +4,10 @@
 
 #include "data/TempTree.h"
 #include "platform/audio/SoundFile.h"
+#include "support/GameBinary.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,20 +35,12 @@ protected:
     }
 
     std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames) {
-        const std::string cmd = std::string(SL_GAME_BINARY) + " --project " + project.Dir() +
-                                " --headless --trace - --scene " + scene + " --input " +
-                                SL_FIXTURES_DIR "/player/" + input + " --frames " +
-                                std::to_string(frames) + " 2>/dev/null";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-            out.append(buf.data(), n);
-        EXPECT_EQ(pclose(pipe), 0);
-        std::vector<std::string> lines;
-        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
-            lines.push_back(out.substr(at, end - at));
-        return lines;
+        const sl::test::GameRun run = sl::test::RunGameBinary(
+            "--project " + project.Dir() + " --headless --trace - --scene " + scene +
+            " --input " SL_FIXTURES_DIR "/player/" + input + " --frames " + std::to_string(frames) +
+            " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 0);
+        return run.Lines();
     }
     static std::vector<std::string> Of(const std::vector<std::string>& lines,
                                        const std::string& event) {

@@ -9,12 +9,11 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteLibrary.h"
+#include "support/GameBinary.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,19 +29,9 @@ struct Output {
 };
 
 Output RunGame(const std::string& args) {
-    const std::string cmd =
-        std::string(SL_GAME_BINARY) + " --project " SL_SOURCE_DIR " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
-        out.append(buf.data(), n);
-    Output o;
-    const int status = pclose(pipe);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
-        o.lines.push_back(out.substr(at, end - at));
-    return o;
+    const sl::test::GameRun run =
+        sl::test::RunGameBinary("--project " SL_SOURCE_DIR " " + args + " 2>&1");
+    return {run.exitCode, run.Lines()};
 }
 
 bool IsEvent(const std::string& line, const std::string& event) {
