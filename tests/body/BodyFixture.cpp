@@ -1,7 +1,5 @@
 #include "body/BodyFixture.h"
 
-#include "support/PinnedAudio.h"
-
 #include "body/Carryable.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
@@ -10,15 +8,11 @@
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/render/SpriteRenderer.h"
 
-
-
 namespace sl::test {
 
 BodyScene::BodyScene() {
     Random::Seed(1);
-    engine.AddModule(world);
-    engine.AddModule(input);
-    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
+    AttachModules();
     scene.CreateObject("Main Camera").AddComponent<AudioListener>();
     SystemAudio::ResetClassState();
     SystemAudio& audio = scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();
@@ -146,19 +140,6 @@ std::vector<BodyBlock*> BodyScene::Chain() const {
     for (BodyBlock* b = root; b; b = b->GetSibling(b->GetNextSibling()))
         out.push_back(b);
     return out;
-}
-
-void BodyScene::Frames(int n) {
-    for (int i = 0; i < n; ++i, ++m_frame)
-        engine.RunFrame(kFrame);
-}
-
-void BodyScene::Down(const std::string& button) {
-    input.QueueScript({{0, InputEvent::Kind::ButtonDown, button, 0, false}});
-}
-
-void BodyScene::Up(const std::string& button) {
-    input.QueueScript({{0, InputEvent::Kind::ButtonUp, button, 0, false}});
 }
 
 } // namespace sl::test

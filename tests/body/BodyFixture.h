@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TraceCapture.h"
+#include "support/SimulatedGame.h"
 
 #include <memory>
 #include <string>
@@ -23,18 +23,10 @@ namespace sl::test {
 
 inline constexpr float kBlock = 32.0f;
 
-class BodyScene : public testing::Test {
+class BodyScene : public testing::Test, protected SimulatedGame {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     BodyScene();
     ~BodyScene() override;
-
-    void Frames(int n);
-    void Down(const std::string& button);
-    void Up(const std::string& button);
-    /// The frame number of the next frame to run.
-    int NextFrame() const { return m_frame + 1; }
 
     /// A sprite that tells itself apart by its name.
     static Sprite NamedSprite(const std::string& name);
@@ -45,18 +37,6 @@ protected:
     Vec2 CellCentre(Vec2 cell) const;
     /// The blocks of the chain from the root along m_next.
     std::vector<BodyBlock*> Chain() const;
-    int Plays(const std::string& cue) { return trace.Count("sound", "\"cue\":\"" + cue + "\""); }
-    int Notifications(const std::string& name) {
-        return trace.Count("notify", "\"name\":\"" + name + "\"");
-    }
-
-    TraceCapture trace;
-    Engine engine;
-    Scene& scene = engine.GetScene();
-    PhysicsWorld world{scene};
-    InputSystem input{engine, Bindings::Defaults(), false};
-    std::unique_ptr<AudioModule> audioModule;
-    Scene templates{Scene::Kind::Inert};
 
     GameObject* player = nullptr;
     Rigidbody2D* playerBody = nullptr;
@@ -70,7 +50,6 @@ protected:
 private:
     BodyBlock& MakeBlock(Scene& in, const std::string& name, GameObject* parent);
     Rigidbody2D& MakeArm(const std::string& name, bool hinge);
-    int m_frame = 0;
 };
 
 } // namespace sl::test

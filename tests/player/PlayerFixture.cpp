@@ -1,7 +1,5 @@
 #include "player/PlayerFixture.h"
 
-#include "support/PinnedAudio.h"
-
 #include "audio/AudioTypes.h"
 #include "body/BodyBlock.h"
 #include "body/BodyTypes.h"
@@ -14,7 +12,6 @@
 #include "platform/data/Project.h"
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
-
 
 #include <stdexcept>
 
@@ -38,9 +35,7 @@ PlayerScene::PlayerScene() {
     Random::Seed(1);
     HUD::ResetClassState();
     SystemAudio::ResetClassState();
-    engine.AddModule(world);
-    engine.AddModule(input);
-    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
+    AttachModules();
     Scene::SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
         const std::string text = DescribeArg(arg);
         messages.push_back(std::string(name) + (text.empty() ? "" : "(" + text + ")"));
@@ -108,28 +103,6 @@ AudioCue& PlayerScene::MakeCue(const std::string& name, float seconds) {
     cue.m_sounds.push_back(std::move(clip));
     cue.UpdateWeights();
     return cue;
-}
-
-void PlayerScene::Frames(int n, double dt) {
-    for (int i = 0; i < n; ++i, ++m_frame)
-        engine.RunFrame(dt);
-}
-
-void PlayerScene::Down(const std::string& button) {
-    input.QueueScript({{0, InputEvent::Kind::ButtonDown, button, 0, false}});
-}
-
-void PlayerScene::Up(const std::string& button) {
-    input.QueueScript({{0, InputEvent::Kind::ButtonUp, button, 0, false}});
-}
-
-void PlayerScene::Axis(const std::string& axis, float value) {
-    input.QueueScript({{0, InputEvent::Kind::Axis, axis, value, false}});
-}
-
-void PlayerScene::Key(const std::string& key, bool down) {
-    input.QueueScript(
-        {{0, down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key, 0, false}});
 }
 
 } // namespace sl::test

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TraceCapture.h"
+#include "support/SimulatedGame.h"
 
 #include <memory>
 #include <string>
@@ -28,20 +28,10 @@
 
 namespace sl::test {
 
-class PlayerScene : public testing::Test {
+class PlayerScene : public testing::Test, protected SimulatedGame {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     PlayerScene();
     ~PlayerScene() override;
-
-    void Frames(int n, double dt = kFrame);
-    void Down(const std::string& button);
-    void Up(const std::string& button);
-    void Axis(const std::string& axis, float value);
-    void Key(const std::string& key, bool down);
-    /// The number of the next frame to run (the first is 1).
-    int NextFrame() const { return m_frame + 1; }
 
     /// A static box of the Ground layer.
     GameObject& Ground(Vec2 centre, Vec2 size);
@@ -50,20 +40,8 @@ protected:
     /// Puts the standing character's root at `position` and resets its velocity.
     void PlaceCharacter(Vec2 position);
 
-    int Plays(const std::string& cue) { return trace.Count("sound", "\"cue\":\"" + cue + "\""); }
-    int Notifications(const std::string& name) {
-        return trace.Count("notify", "\"name\":\"" + name + "\"");
-    }
     /// "name(arg)" of every by-name message delivered, "name" without an argument.
     std::vector<std::string> messages;
-
-    TraceCapture trace;
-    Engine engine;
-    Scene& scene = engine.GetScene();
-    PhysicsWorld world{scene};
-    InputSystem input{engine, Bindings::Defaults(), false};
-    std::unique_ptr<AudioModule> audioModule;
-    Scene templates{Scene::Kind::Inert};
 
     GameObject* playerObject = nullptr;
     Rigidbody2D* rigid = nullptr;
@@ -73,9 +51,6 @@ protected:
     GameObject* feetCrouch = nullptr;
     BodyBlockManager* body = nullptr;
     BodyBlock* rootBlock = nullptr;
-
-private:
-    int m_frame = 0;
 };
 
 } // namespace sl::test
