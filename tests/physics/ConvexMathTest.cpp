@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace sl;
 using namespace sl::physics;
 
@@ -53,4 +55,23 @@ TEST(ConvexMath, AffineInverseUndoesTheMap) {
     const Vec2 p = (m.Inverse() * m).Apply({7, 11});
     EXPECT_NEAR(p.x, 7, 1e-4f);
     EXPECT_NEAR(p.y, 11, 1e-4f);
+}
+
+TEST(ConvexMath, InsetMovesEveryEdgeToItsLeftThroughConvexAndConcaveCorners) {
+    // An L of three cells, counter-clockwise: five convex corners and one concave one at (1, 1).
+    std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    InsetLoop(l.data(), static_cast<int>(l.size()), 0.25f);
+    const std::vector<Vec2> want = {{0.25f, 0.25f}, {1.75f, 0.25f}, {1.75f, 0.75f},
+                                    {0.75f, 0.75f}, {0.75f, 1.75f}, {0.25f, 1.75f}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(l[i].x, want[i].x, 1e-5f) << i;
+        EXPECT_NEAR(l[i].y, want[i].y, 1e-5f) << i;
+    }
+    ConvexPoly turned = ConvexPoly::Box({0, 0}, {4, 2}, 30);
+    InsetLoop(turned.v.data(), turned.count, 0.5f);
+    const ConvexPoly smaller = ConvexPoly::Box({0, 0}, {3, 1}, 30);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(turned.v[i].x, smaller.v[i].x, 1e-5f) << i;
+        EXPECT_NEAR(turned.v[i].y, smaller.v[i].y, 1e-5f) << i;
+    }
 }

@@ -155,3 +155,15 @@ TEST_F(Triggers, LayersThatDoNotCollideRaiseNoEvents) {
     separate.FixedStep(sl::test::kStep);
     EXPECT_THAT(Take(), IsEmpty());
 }
+
+TEST_F(Triggers, ASleepingBodyThatGrowsABoxIntoAnAreaEntersIt) {
+    mover.SetGravityScale(1);
+    Ground({"#####"}, {-5 * kBlock, -2 * kBlock});
+    PlaceMover(-3 * kBlock);
+    Steps(300);
+    ASSERT_TRUE(mover.IsSleeping());
+    Take();
+    Box(Object("Grown", {0, 0}, &mover.gameObject(), 9)); // over the area
+    Steps(1);
+    EXPECT_THAT(Take(), testing::Contains("Area enter Grown"));
+}

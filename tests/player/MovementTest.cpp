@@ -11,7 +11,7 @@ using namespace sl;
 
 namespace {
 
-constexpr float kStandingY = 32.5f; // the root above a ground top at 0, with Box2D's skin
+constexpr float kStandingY = 32.0f; // the root resting on a ground top at 0
 
 class Movement : public sl::test::PlayerScene {
 protected:

@@ -39,6 +39,12 @@ bool ForEachAxis(const ConvexPoly& a, const ConvexPoly& b, Fn&& fn) {
     return true;
 }
 
+Vec2 LeftNormal(Vec2 from, Vec2 to) {
+    const Vec2 d = to - from;
+    const float len = d.Length();
+    return len > 0 ? Vec2{-d.y / len, d.x / len} : Vec2{};
+}
+
 } // namespace
 
 Affine2 Affine2::FromTRS(Vec2 position, float degrees, Vec2 scale) {
@@ -82,6 +88,21 @@ ConvexPoly ConvexPoly::Rect(Vec2 min, Vec2 max) {
     p.v[2] = max;
     p.v[3] = {min.x, max.y};
     return p;
+}
+
+void InsetLoop(Vec2* points, int count, float by) {
+    if (count < 3 || by == 0) return;
+    const Vec2 first = points[0];
+    Vec2 prev = points[count - 1];
+    for (int i = 0; i < count; ++i) {
+        const Vec2 at = points[i];
+        const Vec2 next = i + 1 < count ? points[i + 1] : first;
+        const Vec2 n0 = LeftNormal(prev, at), n1 = LeftNormal(at, next);
+        const float joint = 1 + n0.x * n1.x + n0.y * n1.y;
+        // Edges that fold back on each other have no meeting point: move along the first.
+        points[i] = joint > 1e-3f ? at + (n0 + n1) * (by / joint) : at + n0 * by;
+        prev = at;
+    }
 }
 
 ConvexPoly ConvexPoly::Mapped(const Affine2& m) const {

@@ -37,6 +37,10 @@ struct ConvexPoly {
     Vec2 Max() const;
 };
 
+/// Moves every edge of the closed loop `by` to its left (inwards for a counter-clockwise
+/// loop, into the solid for a tile outline); each corner goes to where its moved edges meet.
+void InsetLoop(Vec2* points, int count, float by);
+
 /// Whether the shapes overlap by more than `tolerance` along every separating axis.
 bool Overlaps(const ConvexPoly& a, const ConvexPoly& b, float tolerance);
 

@@ -146,11 +146,38 @@ void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
     }
 }
 
+// The mass of a body's boxes at their authored size: their fixtures are built a skin smaller
+// (see WorldColliders.cpp), which would make the body lighter and easier to turn.
+b2MassData PhysicsWorld::Impl::AuthoredMass(const BodyRecord& rec) {
+    b2MassData sum{};
+    b2Vec2 moment(0, 0);
+    for (uint32_t i = 0; i < colliders.Size(); ++i) {
+        const ColliderRecord& c = colliders[i];
+        if (!colliders.Used(i) || c.body < 0 || &bodies[static_cast<uint32_t>(c.body)] != &rec ||
+            c.fixtures.empty() || c.tilemap)
+            continue;
+        b2Vec2 points[4];
+        for (size_t k = 0; k < 4; ++k)
+            points[k].Set(c.localBox.v[k].x / kUnits, c.localBox.v[k].y / kUnits);
+        b2PolygonShape shape;
+        shape.Set(points, 4);
+        b2MassData md;
+        shape.ComputeMass(&md, c.fixtures.front()->GetDensity());
+        sum.mass += md.mass;
+        moment += md.mass * md.center;
+        sum.I += md.I; // about the body's origin, as Box2D sums them
+    }
+    if (sum.mass > 0) sum.center = (1.0f / sum.mass) * moment;
+    return sum;
+}
+
 void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec, const Rigidbody2D& rb) {
     rec.massDirty = false;
     rec.body->ResetMassData();
-    if (rec.body->GetType() != b2_dynamicBody || rb.UseAutoMass()) return;
-    b2MassData md;
+    if (rec.body->GetType() != b2_dynamicBody) return;
+    b2MassData md = AuthoredMass(rec);
+    rec.body->SetMassData(&md);
+    if (rb.UseAutoMass()) return;
     rec.body->GetMassData(&md);
     const float mass = rb.MassSetting() > 0 ? rb.MassSetting() : 1e-4f;
     if (md.mass > 0) {

@@ -9,6 +9,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sl {
@@ -36,6 +37,25 @@ bool UsableBox(const ConvexPoly& p) {
             kSmallestSide)
             return false;
     return true;
+}
+
+// Box2D keeps a skin of b2_polygonRadius around every polygon and edge and collides at the
+// skin. Shapes are built that much smaller, so that they collide at their authored outline:
+// a body as wide as a gap fits it instead of wedging itself into both sides, where Box2D
+// would look for a time of impact again and again at every step.
+constexpr float kSkin = b2_polygonRadius * kUnits;
+
+float SkinFor(float shortestSide) {
+    return std::min(kSkin, 0.25f * shortestSide);
+}
+
+float SignedArea(const Vec2* points, size_t count) {
+    float twice = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 a = points[i], b = points[(i + 1) % count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * twice;
 }
 
 } // namespace
@@ -101,30 +121,49 @@ static void BuildBox(b2Body& body, ColliderRecord& rec, const BoxCollider2D& box
     const ConvexPoly local = ConvexPoly::Box(box.Offset(), box.Size(), 0).Mapped(rec.relative);
     rec.localBox = local;
     if (!UsableBox(local)) return;
+    ConvexPoly inset = local;
+    float shortest = (local.v[1] - local.v[0]).Length();
+    for (size_t i = 1; i < 4; ++i)
+        shortest = std::min(shortest, (local.v[(i + 1) % 4] - local.v[i]).Length());
+    const float skin = SkinFor(shortest);
+    InsetLoop(inset.v.data(), 4, SignedArea(local.v.data(), 4) < 0 ? -skin : skin);
     b2Vec2 points[4];
     for (size_t i = 0; i < 4; ++i)
-        points[i].Set(local.v[i].x / kUnits, local.v[i].y / kUnits);
+        points[i].Set(inset.v[i].x / kUnits, inset.v[i].y / kUnits);
     b2PolygonShape shape;
     shape.Set(points, 4);
     def.shape = &shape;
     rec.fixtures.push_back(body.CreateFixture(&def));
 }
 
-static void BuildTilemap(b2Body& body, ColliderRecord& rec, const TilemapCollider2D& map,
-                         b2FixtureDef def) {
+std::vector<std::vector<Vec2>> physics::TileLoops(const TilemapCollider2D& map,
+                                                  const Affine2& relative) {
     const Vec2 cell = map.CellSize(), offset = map.Offset();
-    if (std::fabs(cell.x) < kSmallestCell || std::fabs(cell.y) < kSmallestCell) return;
+    if (std::fabs(cell.x) < kSmallestCell || std::fabs(cell.y) < kSmallestCell) return {};
     // A mirroring placement would turn the loops inside out.
-    const bool mirrored = rec.relative.Determinant() < 0;
+    const bool mirrored = relative.Determinant() < 0;
+    std::vector<std::vector<Vec2>> loops;
     for (const auto& loop : TraceOutlines(map.Grid())) {
-        std::vector<b2Vec2> points(loop.size());
+        std::vector<Vec2>& outline = loops.emplace_back(loop.size());
         for (size_t i = 0; i < loop.size(); ++i) {
             const GridPoint g = mirrored ? loop[loop.size() - 1 - i] : loop[i];
-            const Vec2 local =
-                offset + Vec2{static_cast<float>(g.x) * cell.x, static_cast<float>(g.y) * cell.y};
-            const Vec2 p = rec.relative.Apply(local);
-            points[i].Set(p.x / kUnits, p.y / kUnits);
+            outline[i] = relative.Apply(
+                offset + Vec2{static_cast<float>(g.x) * cell.x, static_cast<float>(g.y) * cell.y});
         }
+    }
+    return loops;
+}
+
+static void BuildTilemap(b2Body& body, ColliderRecord& rec, const TilemapCollider2D& map,
+                         b2FixtureDef def) {
+    const Vec2 cell = map.CellSize();
+    const float skin = SkinFor(std::min(rec.relative.ApplyLinear({cell.x, 0}).Length(),
+                                        rec.relative.ApplyLinear({0, cell.y}).Length()));
+    for (std::vector<Vec2>& outline : TileLoops(map, rec.relative)) {
+        InsetLoop(outline.data(), static_cast<int>(outline.size()), skin);
+        std::vector<b2Vec2> points(outline.size());
+        for (size_t i = 0; i < outline.size(); ++i)
+            points[i].Set(outline[i].x / kUnits, outline[i].y / kUnits);
         b2ChainShape chain;
         chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
         def.shape = &chain;
@@ -149,8 +188,10 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
         BuildBox(body, rec, *box, def);
     else if (const auto* map = dynamic_cast<const TilemapCollider2D*>(&c))
         BuildTilemap(body, rec, *map, def);
-    for (b2Fixture* f : rec.fixtures)
+    for (b2Fixture* f : rec.fixtures) {
         f->GetUserData().pointer = slot + 1;
+        WakeAfterAdding(*f);
+    }
     rec.built = true;
     rec.trigger = c.IsTrigger();
     rec.tilemap = dynamic_cast<const TilemapCollider2D*>(&c) != nullptr;

@@ -8,6 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/ScenePose.h"
+#include "platform/physics/TilemapCollider2D.h"
 #include "platform/scene/GameObject.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Joint;
+struct b2MassData;
 
 namespace sl::physics {
 
@@ -138,6 +140,12 @@ struct TriggerPair {
     }
 };
 
+/// A tile map's outlines in its body's frame (world units), solid on the left of each loop.
+std::vector<std::vector<Vec2>> TileLoops(const TilemapCollider2D& map, const Affine2& relative);
+
+/// Wakes the bodies a new shape concerns (Box2D would leave them asleep).
+void WakeAfterAdding(b2Fixture& fixture);
+
 } // namespace sl::physics
 
 namespace sl {
@@ -209,6 +217,7 @@ struct PhysicsWorld::Impl {
     void ReleaseBody(PhysicsHandle h);
     void RebuildFreeze(physics::BodyRecord& rec, const Rigidbody2D& rb);
     void ApplyMass(physics::BodyRecord& rec, const Rigidbody2D& rb);
+    b2MassData AuthoredMass(const physics::BodyRecord& rec);
     void SetBodyType(physics::BodyRecord& rec, const Rigidbody2D& rb);
     void UpdateMasses();
     void WriteBack();
