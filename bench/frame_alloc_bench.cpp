@@ -1,24 +1,12 @@
 // Heap allocations per frame in steady play, counted by a replaced global operator new, on the
 // body and player fixture levels run as the game runs them headless (physics, audio on the
-// loopback device, the input layer and drawing into the canvas). The target is zero outside
-// scene loads, growth and shrinking, spawns and sound starts: the measured frames come after a
-// warm-up and hold none of those. With SL_ALLOC_SITES=1 in the environment the program prints
-// the call stacks of the allocations it counted instead of timing.
+// loopback device, the input layer). The target is zero outside scene loads, growth and
+// shrinking, spawns and sound starts: the measured frames come after a warm-up and hold none of
+// those. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
+// allocations it counted instead of timing.
 
-#include "audio/AudioTypes.h"
-#include "body/BodyTypes.h"
-#include "core/CoreTypes.h"
-#include "platform/app/Engine.h"
-#include "platform/app/MediaSession.h"
-#include "platform/app/ProjectSettings.h"
-#include "platform/app/Random.h"
-#include "platform/audio/AudioClipLibrary.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/data/Project.h"
+#include "BenchGame.h"
 #include "platform/input/InputScript.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "player/PlayerTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,41 +74,25 @@ namespace {
 
 using namespace sl;
 
-/// A headless run of one scene, put together as the game binary puts it together.
+/// A headless run of one scene with its scripted input.
 struct HeadlessRun {
-    Engine engine;
-    std::shared_ptr<const Project> project;
-    std::unique_ptr<AudioModule> audio;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<MediaSession> media;
+    bench::HeadlessGame game;
     InputScript script;
     uint64_t frame = 0;
 
     HeadlessRun(const std::string& projectDir, const std::string& scene, bool sceneIsFile,
-                const std::string& input) {
-        Random::Seed(1);
-        project = std::make_shared<const Project>(Project::Load(projectDir));
-        engine.SetProject(project);
-        AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
-        std::string note, error;
-        audio = std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
-        physics =
-            std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
-        engine.AddModule(*physics);
-        media = MediaSession::Start(engine, project.get(), MediaOptions{}, &error);
-        if (!media) throw std::runtime_error(error);
+                const std::string& input)
+        : game(std::make_shared<const Project>(Project::Load(projectDir))) {
         // A path, or the script's own text.
         if (!input.empty())
             script =
                 input[0] == '/' ? InputScript::Load(input) : InputScript::Parse(input, "inline");
-        const bool loaded =
-            sceneIsFile ? engine.LoadSceneFile(scene, &error) : engine.LoadScene(scene, &error);
-        if (!loaded) throw std::runtime_error(error);
+        if (sceneIsFile)
+            game.LoadSceneFile(scene);
+        else
+            game.LoadScene(scene);
     }
-    void Frame() {
-        media->Queue(script.TakeFrame(++frame));
-        engine.RunFrame(1.0 / 60.0);
-    }
+    void Frame() { game.Frame(script.TakeFrame(++frame)); }
 };
 
 struct Level {
@@ -176,13 +148,6 @@ BENCHMARK(BM_AllocationsPerFrame)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
-void RegisterGame() {
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterBodyTypes();
-    RegisterPlayerTypes();
-}
-
 // Prints where the counted allocations of each level come from, most frequent first.
 int PrintSites() {
     g_siteCounts = new std::map<std::string, int>;
@@ -211,7 +176,7 @@ int PrintSites() {
 } // namespace
 
 int main(int argc, char** argv) {
-    RegisterGame();
+    bench::RegisterGameTypes();
     if (const char* sites = std::getenv("SL_ALLOC_SITES"); sites && *sites == '1')
         return PrintSites();
     benchmark::Initialize(&argc, argv);

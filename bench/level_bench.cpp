@@ -1,200 +1,159 @@
-// The shipped levels played headless by their recorded solutions (tests/solutions/NAME.input):
-// the cost of one frame, median and 99th percentile, with logic and physics only and again
-// with drawing into the canvas; frames per second over the whole run; and the load time of
-// every scene of the project. Not Google Benchmark's loop: a solution is a fixed run, so each
-// is played `--runs` times and its frames pooled.
-//   level_bench [--runs N]
+// The shipped levels played headless by their recorded solutions (tests/solutions/NAME.input).
+// One iteration is one whole solution run, timed over its frames alone (manual time: building
+// the run and loading the level are not in it). Each level is run with logic and physics only
+// and again drawing every frame into the software canvas; the counters pool every frame and
+// fixed step of the iterations. Each scene of the project also gets a load benchmark.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
 
-#include "audio/AudioTypes.h"
-#include "body/BodyTypes.h"
-#include "core/CoreTypes.h"
-#include "platform/app/Engine.h"
-#include "platform/app/ProjectSettings.h"
-#include "platform/app/Random.h"
-#include "platform/audio/AudioClipLibrary.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/data/Project.h"
-#include "platform/input/Bindings.h"
+#include "BenchGame.h"
+#include "platform/app/Log.h"
 #include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/RenderModule.h"
-#include "platform/render/SpriteLibrary.h"
-#include "player/PlayerTypes.h"
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace sl;
+using namespace sl::bench;
 using Clock = std::chrono::steady_clock;
+
+constexpr uint64_t kMaxFrames = 60 * 180; // three minutes of game time ends a stuck solution
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-// Takes the drawn canvas and shows it nowhere: a headless run then draws every frame, as a
-// window does.
-struct DiscardPresenter final : Presenter {
-    bool Present(Canvas&, const std::string*, std::string*) override { return true; }
-};
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    const size_t i =
+        std::min(values.size() - 1, static_cast<size_t>(static_cast<double>(values.size()) * q));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(i), values.end());
+    return values[i];
+}
 
-// The physics module, timed: each fixed step's cost (the world's sync, the Box2D step, the
-// write-back and the trigger handlers) is added to `stepMicros`.
-struct TimedPhysics final : EngineModule {
-    PhysicsWorld& world;
-    std::vector<double>* stepMicros = nullptr;
-    explicit TimedPhysics(PhysicsWorld& w) : world(w) {}
-    void FixedStep(float dt) override {
-        const auto start = Clock::now();
-        world.FixedStep(dt);
-        if (stepMicros) stepMicros->push_back(Micros(Clock::now() - start));
-    }
-    void BeginFrame() override { world.BeginFrame(); }
-    void Draw() override { world.Draw(); }
-    void AudioUpkeep() override { world.AudioUpkeep(); }
-    void BeforeSceneAdopt() override { world.BeforeSceneAdopt(); }
-    void AfterSceneLoad() override { world.AfterSceneLoad(); }
-};
+double Mean(const std::vector<double>& values) {
+    if (values.empty()) return 0;
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
 
-/// A headless run of the project, with or without drawing every frame into the canvas.
-struct Run {
-    Engine engine;
+struct LevelRun {
     std::shared_ptr<const Project> project;
-    std::unique_ptr<AudioModule> audio;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<TimedPhysics> timedPhysics;
-    std::unique_ptr<InputSystem> input;
-    std::unique_ptr<Canvas> canvas;
-    DiscardPresenter presenter;
-    std::unique_ptr<RenderModule> render;
-
-    Run(std::shared_ptr<const Project> p, bool draw) : project(std::move(p)) {
-        Random::Seed(1);
-        engine.SetProject(project);
-        AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
-        std::string note, error;
-        audio = std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
-        physics =
-            std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
-        timedPhysics = std::make_unique<TimedPhysics>(*physics);
-        engine.AddModule(*timedPhysics);
-        SpriteLibrary::SetRoot(project->Dir() + "/assets");
-        SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
-        Bindings bindings = project->bindingsJson.empty()
-                                ? Bindings::Defaults()
-                                : Bindings::Parse(project->bindingsJson, "project.json");
-        input = std::make_unique<InputSystem>(engine, std::move(bindings), false);
-        engine.AddModule(*input);
-        if (draw) {
-            canvas = Canvas::CreateSoftware(Canvas::kWidth, Canvas::kHeight, &error);
-            if (!canvas) throw std::runtime_error(error);
-            render = std::make_unique<RenderModule>(engine, *canvas, &presenter);
-            engine.AddModule(*render);
-        }
-    }
-    void Queue(const std::vector<InputEvent>& events) { input->QueueScript(events); }
+    std::string level, solution;
+    Drawing drawing;
 };
 
-struct Figures {
-    double median = 0, p99 = 0, fps = 0, stepMedian = 0;
-    size_t frames = 0;
-};
-
-Figures Summarise(std::vector<double>& frameMicros, double totalMicros) {
-    Figures f;
-    if (frameMicros.empty()) return f;
-    std::sort(frameMicros.begin(), frameMicros.end());
-    f.frames = frameMicros.size();
-    f.median = frameMicros[f.frames / 2];
-    f.p99 = frameMicros[std::min(f.frames - 1, f.frames * 99 / 100)];
-    f.fps = static_cast<double>(f.frames) / (totalMicros / 1e6);
-    return f;
-}
-
-// Plays the level's solution until the level is left (or 3 minutes of game time), `runs` times.
-Figures PlayLevel(const std::shared_ptr<const Project>& project, const std::string& level,
-                  const std::string& solution, bool draw, int runs) {
-    std::vector<double> frames, steps;
-    double total = 0;
-    for (int r = 0; r < runs; ++r) {
-        Run run(project, draw);
-        run.timedPhysics->stepMicros = &steps;
-        InputScript script = InputScript::Load(solution);
-        std::string error;
-        if (!run.engine.LoadScene(level, &error)) throw std::runtime_error(error);
-        for (uint64_t frame = 1; frame <= 60 * 180; ++frame) {
-            const auto start = Clock::now();
-            run.Queue(script.TakeFrame(frame));
-            run.engine.RunFrame(1.0 / 60.0);
-            const double us = Micros(Clock::now() - start);
-            frames.push_back(us);
-            total += us;
-            if (run.engine.ActiveSceneName() != level || run.engine.QuitRequested()) break;
-        }
-    }
-    Figures f = Summarise(frames, total);
-    if (!steps.empty()) {
-        std::sort(steps.begin(), steps.end());
-        f.stepMedian = steps[steps.size() / 2];
-    }
-    return f;
-}
-
-double MedianLoadMicros(const std::shared_ptr<const Project>& project, const std::string& scene,
-                        int runs) {
-    Run run(project, false);
-    std::vector<double> loads;
-    for (int r = 0; r < runs; ++r) {
-        std::string error;
+// Plays the solution once, adding each frame's cost to `frames`; false when it did not leave
+// the level.
+bool PlayOnce(const LevelRun& what, std::vector<double>& frames, StepTimes& steps) {
+    HeadlessGame game(what.project, what.drawing);
+    InputScript script = InputScript::Load(what.solution);
+    game.LoadScene(what.level);
+    game.physics.StartTiming(2 * kMaxFrames);
+    bool left = false;
+    for (uint64_t frame = 1; frame <= kMaxFrames && !left; ++frame) {
         const auto start = Clock::now();
-        if (!run.engine.LoadScene(scene, &error)) throw std::runtime_error(error);
-        loads.push_back(Micros(Clock::now() - start));
-        run.engine.RunFrame(1.0 / 60.0); // the load completes its handover in a frame
+        game.Frame(script.TakeFrame(frame));
+        frames.push_back(Micros(Clock::now() - start));
+        left = game.engine.ActiveSceneName() != what.level || game.engine.QuitRequested();
     }
-    std::sort(loads.begin(), loads.end());
-    return loads[loads.size() / 2];
+    const StepTimes& t = game.physics.Times();
+    steps.layer.insert(steps.layer.end(), t.layer.begin(), t.layer.end());
+    steps.box2d.insert(steps.box2d.end(), t.box2d.begin(), t.box2d.end());
+    return left;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& frames, const StepTimes& steps) {
+    const double iterations = static_cast<double>(state.iterations());
+    const double totalMicros = std::accumulate(frames.begin(), frames.end(), 0.0);
+    state.counters["frames"] = static_cast<double>(frames.size()) / iterations;
+    state.counters["frame_median_us"] = Quantile(frames, 0.5);
+    state.counters["frame_p99_us"] = Quantile(frames, 0.99);
+    state.counters["fps"] = static_cast<double>(frames.size()) / (totalMicros / 1e6);
+    state.counters["step_median_us"] = Quantile(steps.layer, 0.5);
+    state.counters["step_mean_us"] = Mean(steps.layer);
+    // Box2D's timer counts whole microseconds, so its median is coarse; the mean is not.
+    state.counters["box2d_median_us"] = Quantile(steps.box2d, 0.5);
+    state.counters["box2d_mean_us"] = Mean(steps.box2d);
+}
+
+void BM_PlaySolution(benchmark::State& state, const LevelRun& what) {
+    std::vector<double> frames;
+    StepTimes steps;
+    for (auto _ : state) {
+        const size_t before = frames.size();
+        if (!PlayOnce(what, frames, steps)) {
+            state.SkipWithError("the solution did not leave the level");
+            break;
+        }
+        const double micros = std::accumulate(frames.begin() + static_cast<std::ptrdiff_t>(before),
+                                              frames.end(), 0.0);
+        state.SetIterationTime(micros / 1e6);
+    }
+    if (!state.error_occurred()) Report(state, frames, steps);
+}
+
+// One iteration is one `Engine::LoadScene`; a frame after it, not timed, completes the handover.
+void BM_LoadScene(benchmark::State& state, const std::shared_ptr<const Project>& project,
+                  const std::string& scene) {
+    HeadlessGame game(project);
+    std::vector<double> loads;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        game.LoadScene(scene);
+        const double micros = Micros(Clock::now() - start);
+        state.SetIterationTime(micros / 1e6);
+        loads.push_back(micros);
+        game.Frame({});
+    }
+    state.counters["load_median_ms"] = Quantile(loads, 0.5) / 1000;
+}
+
+void RegisterLevel(const std::shared_ptr<const Project>& project, const std::string& scene) {
+    benchmark::RegisterBenchmark(("Load/" + scene).c_str(), BM_LoadScene, project, scene)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    const std::string solution = SL_SOURCE_DIR "/tests/solutions/" + scene + ".input";
+    if (!std::filesystem::exists(solution)) return;
+    const std::pair<Drawing, const char*> modes[] = {{Drawing::Off, "/logic_physics"},
+                                                     {Drawing::EveryFrame, "/with_drawing"}};
+    for (const auto& [drawing, mode] : modes)
+        benchmark::RegisterBenchmark(("Level/" + scene + mode).c_str(), BM_PlaySolution,
+                                     LevelRun{project, scene, solution, drawing})
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+// Information lines (the face writes one at every growth) would bury the figures; warnings and
+// errors still show.
+void LogWarningsOnly() {
+    Log::SetSink([](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Info) return;
+        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()),
+                     text.data());
+    });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterBodyTypes();
-    RegisterPlayerTypes();
+    RegisterGameTypes();
+    LogWarningsOnly();
     const auto project = std::make_shared<const Project>(Project::Load(SL_SOURCE_DIR));
-    std::printf("| Level | frames | logic+physics median / p99 (us) | fps | with drawing median "
-                "/ p99 (us) | fps | physics step median (us) | load (ms) "
-                "|\n|---|---|---|---|---|---|---|---|\n");
-    for (const SceneEntry& entry : project->scenes) {
-        const std::string solution = SL_SOURCE_DIR "/tests/solutions/" + entry.name + ".input";
-        const double loadMs = MedianLoadMicros(project, entry.name, runs) / 1000.0;
-        if (!std::filesystem::exists(solution)) {
-            std::printf("| %s | (no solution) | | | | | | %.2f |\n", entry.name.c_str(), loadMs);
-            continue;
-        }
-        const Figures logic = PlayLevel(project, entry.name, solution, false, runs);
-        const Figures drawn = PlayLevel(project, entry.name, solution, true, runs);
-        std::printf("| %s | %zu | %.1f / %.1f | %.0f | %.1f / %.1f | %.0f | %.1f | %.2f |\n",
-                    entry.name.c_str(), logic.frames / static_cast<size_t>(runs), logic.median,
-                    logic.p99, logic.fps, drawn.median, drawn.p99, drawn.fps, logic.stepMedian,
-                    loadMs);
-        std::fflush(stdout);
-    }
+    for (const SceneEntry& entry : project->scenes)
+        RegisterLevel(project, entry.name);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -2,23 +2,13 @@
 // 7140 kept frames (two minutes less one second) to land one second before the end. The
 // target is under 100 ms a rewind.
 
-#include "audio/AudioTypes.h"
+#include "BenchGame.h"
 #include "audio/SystemAudio.h"
-#include "body/BodyTypes.h"
 #include "body/HUD.h"
-#include "core/CoreTypes.h"
 #include "core/SystemTime.h"
 #include "extras/ExtrasTypes.h"
 #include "extras/LevelControls.h"
 #include "extras/LevelRewind.h"
-#include "platform/app/Engine.h"
-#include "platform/app/ProjectSettings.h"
-#include "platform/app/Random.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/data/Project.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "player/PlayerTypes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,30 +21,21 @@ using namespace sl;
 
 constexpr int kTwoMinutes = 120 * 60;
 
+// The extras' types join the game's before the project's scenes are read.
+std::shared_ptr<const Project> FixtureProject() {
+    bench::RegisterGameTypes();
+    RegisterExtrasTypes();
+    return std::make_shared<const Project>(
+        Project::Load(SL_SOURCE_DIR "/tests/fixtures/player/project"));
+}
+
 struct PlayedLevel {
-    Engine engine;
-    std::unique_ptr<PhysicsWorld> world;
-    InputSystem input{engine, Bindings::Defaults(), false};
-    std::unique_ptr<AudioModule> audio;
+    bench::HeadlessGame game{FixtureProject()};
 
     explicit PlayedLevel(const std::string& scene) {
-        RegisterCoreTypes();
-        RegisterAudioTypes();
-        RegisterBodyTypes();
-        RegisterPlayerTypes();
-        RegisterExtrasTypes();
-        auto project = std::make_shared<const Project>(
-            Project::Load(SL_SOURCE_DIR "/tests/fixtures/player/project"));
-        engine.SetProject(project);
-        Random::Seed(1);
-        world =
-            std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
-        engine.AddModule(input);
-        engine.AddModule(*world);
-        audio = std::make_unique<AudioModule>(engine, AudioDevice::OpenLoopback());
-        engine.SetDrawing(false);
-        engine.LoadScene(scene);
-        LevelControls::Create(engine);
+        game.engine.SetDrawing(false);
+        game.LoadScene(scene);
+        LevelControls::Create(game.engine);
         // Two minutes of walking to and fro, with a jump now and then.
         for (int frame = 1; frame <= kTwoMinutes; ++frame) {
             std::vector<InputEvent> events;
@@ -65,8 +46,7 @@ struct PlayedLevel {
                 events.push_back({0, InputEvent::Kind::ButtonDown, "Jump", 0, false});
             if (frame % 150 == 5)
                 events.push_back({0, InputEvent::Kind::ButtonUp, "Jump", 0, false});
-            input.QueueScript(events);
-            engine.RunFrame(1.0 / 60.0);
+            game.Frame(events);
         }
     }
     ~PlayedLevel() {

@@ -48,7 +48,11 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::Step(float dt) {
     Sync();
-    if (dt > 0) world->Step(dt, settings.velocityIterations, settings.positionIterations);
+    box2dStepMicros = 0;
+    if (dt > 0) {
+        world->Step(dt, settings.velocityIterations, settings.positionIterations);
+        box2dStepMicros = world->GetProfile().step * 1000.0;
+    }
     WriteBack();
     UpdateTriggers();
 }
@@ -124,6 +128,10 @@ void PhysicsWorld::SetDebugQueries(bool on) {
 
 int PhysicsWorld::BodyCount() const {
     return m_impl->world->GetBodyCount();
+}
+
+double PhysicsWorld::LastBox2DStepMicros() const {
+    return m_impl->box2dStepMicros;
 }
 
 int PhysicsWorld::FixtureCount() const {

@@ -43,6 +43,10 @@ public:
     /// Counts for tests and benchmarks.
     int BodyCount() const;
     int FixtureCount() const;
+    /// How long Box2D's own step took in the latest `FixedStep`, in microseconds, as Box2D
+    /// measures it (in whole microseconds); 0 before the first step, after `Reset` and when the
+    /// latest fixed step had no time to step. The rest of `FixedStep` is this layer's work.
+    double LastBox2DStepMicros() const;
 
     /// The world the static queries use: the most recently made one that still exists.
     static PhysicsWorld* Current();

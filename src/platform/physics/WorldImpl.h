@@ -183,6 +183,7 @@ struct PhysicsWorld::Impl {
     // Kept between frames so that trigger events and casts allocate nothing in steady play.
     std::vector<physics::TriggerEvent> triggerEvents;
     std::vector<uint32_t> castSlots;
+    double box2dStepMicros = 0; // Box2D's own timing of the latest step
     bool debugQueries = false;
     std::vector<physics::ConvexPoly> debugShapes;
 

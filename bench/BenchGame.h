@@ -1,0 +1,148 @@
+#pragma once
+// The game put together headless for the benchmarks, as the game binary puts it together:
+// the project, audio on the loopback device, physics, the input layer with the project's
+// bindings and, when asked, drawing of every frame into the software canvas (shown nowhere,
+// as a window would show it). The physics module can time its fixed steps.
+
+#include "audio/AudioTypes.h"
+#include "body/BodyTypes.h"
+#include "core/CoreTypes.h"
+#include "platform/app/Engine.h"
+#include "platform/app/ProjectSettings.h"
+#include "platform/app/Random.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/data/Project.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/SpriteLibrary.h"
+#include "player/PlayerTypes.h"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sl::bench {
+
+/// Makes the game's component classes known to the scene loader.
+inline void RegisterGameTypes() {
+    RegisterCoreTypes();
+    RegisterAudioTypes();
+    RegisterBodyTypes();
+    RegisterPlayerTypes();
+}
+
+/// The fixed steps' costs in microseconds: the layer's whole step, and Box2D's own step in it.
+struct StepTimes {
+    std::vector<double> layer, box2d;
+};
+
+/// The physics module in the engine's place, forwarding to the world; while timing, each fixed
+/// step's cost is kept. Storage is reserved before timing, so a timed step does not allocate.
+class TimedPhysics final : public EngineModule {
+public:
+    explicit TimedPhysics(PhysicsWorld& world) : m_world(world) {}
+
+    /// Keeps the next steps' costs, with room for `steps` of them.
+    void StartTiming(size_t steps) {
+        m_timing = true;
+        m_times.layer.reserve(m_times.layer.size() + steps);
+        m_times.box2d.reserve(m_times.box2d.size() + steps);
+    }
+    const StepTimes& Times() const { return m_times; }
+
+    void FixedStep(float dt) override {
+        if (!m_timing) return m_world.FixedStep(dt);
+        const auto start = std::chrono::steady_clock::now();
+        m_world.FixedStep(dt);
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        m_times.layer.push_back(took.count());
+        m_times.box2d.push_back(m_world.LastBox2DStepMicros());
+    }
+    void BeginFrame() override { m_world.BeginFrame(); }
+    void Draw() override { m_world.Draw(); }
+    void AudioUpkeep() override { m_world.AudioUpkeep(); }
+    void BeforeSceneAdopt() override { m_world.BeforeSceneAdopt(); }
+    void AfterSceneLoad() override { m_world.AfterSceneLoad(); }
+
+private:
+    PhysicsWorld& m_world;
+    bool m_timing = false;
+    StepTimes m_times;
+};
+
+/// Takes the drawn canvas and shows it nowhere: a headless run then draws every frame, as a
+/// window does.
+struct DiscardPresenter final : Presenter {
+    bool Present(Canvas&, const std::string*, std::string*) override { return true; }
+};
+
+enum class Drawing { Off, EveryFrame };
+
+/// One headless run of the project, seeded as the game binary seeds it by default. The modules
+/// run in the game binary's order: audio, physics, input, drawing.
+class HeadlessGame {
+    std::shared_ptr<const Project> m_project; // first: the members below read it
+
+public:
+    explicit HeadlessGame(std::shared_ptr<const Project> project, Drawing drawing = Drawing::Off)
+        : m_project(std::move(project)) {
+        Random::Seed(1);
+        engine.SetProject(m_project);
+        AudioClipLibrary::SetAssetRoot(m_project->Dir() + "/assets");
+        SpriteLibrary::SetRoot(m_project->Dir() + "/assets");
+        SpriteLibrary::SetDefaultPixelsPerUnit(m_project->pixelsPerUnit);
+        std::string note, error;
+        m_audio =
+            std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
+        engine.AddModule(physics);
+        engine.AddModule(m_input);
+        if (drawing == Drawing::EveryFrame) StartDrawing();
+    }
+
+    /// Loads a scene of the project's list, or a scene file; throws when it fails.
+    void LoadScene(const std::string& name) { Check(engine.LoadScene(name, &m_error)); }
+    void LoadSceneFile(const std::string& path) { Check(engine.LoadSceneFile(path, &m_error)); }
+
+    /// Runs one frame of 1/60 s with the scripted input of that frame.
+    void Frame(const std::vector<InputEvent>& events) {
+        m_input.QueueScript(events);
+        engine.RunFrame(1.0 / 60.0);
+    }
+
+    Engine engine;
+    PhysicsWorld world{engine.GetScene(), PhysicsSettingsFor(m_project.get())};
+    TimedPhysics physics{world};
+
+private:
+    static Bindings BindingsOf(const Project& project) {
+        return project.bindingsJson.empty()
+                   ? Bindings::Defaults()
+                   : Bindings::Parse(project.bindingsJson, project.Dir() + "/project.json");
+    }
+    void StartDrawing() {
+        m_canvas = Canvas::CreateSoftware(Canvas::kWidth, Canvas::kHeight, &m_error);
+        if (!m_canvas) throw std::runtime_error(m_error);
+        m_render = std::make_unique<RenderModule>(engine, *m_canvas, &m_presenter);
+        engine.AddModule(*m_render);
+    }
+    void Check(bool loaded) const {
+        if (!loaded) throw std::runtime_error(m_error);
+    }
+
+    std::string m_error;
+    std::unique_ptr<AudioModule> m_audio;
+    InputSystem m_input{engine, BindingsOf(*m_project), false};
+    std::unique_ptr<Canvas> m_canvas;
+    DiscardPresenter m_presenter;
+    std::unique_ptr<RenderModule> m_render;
+};
+
+} // namespace sl::bench

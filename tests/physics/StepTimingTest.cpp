@@ -1,0 +1,30 @@
+// Box2D's own timing of the latest step, as the benchmarks read it: it belongs to that step
+// alone, so a step that had no time, or a fresh world, reads 0 rather than an older figure.
+
+#include "physics/PhysicsFixture.h"
+
+using namespace sl;
+using sl::test::kBlock;
+
+namespace {
+class StepTiming : public sl::test::PhysicsTest {};
+} // namespace
+
+TEST_F(StepTiming, BelongsToTheLatestStepOnly) {
+    EXPECT_EQ(world.LastBox2DStepMicros(), 0) << "before any step";
+    // A heap of overlapping crates on the ground: a step long enough for Box2D's timer, which
+    // counts whole microseconds.
+    Ground({"##########"}, {-5 * kBlock, -kBlock});
+    for (int i = 0; i < 100; ++i) {
+        const float column = static_cast<float>(i % 10 - 5), row = static_cast<float>(i / 10);
+        Crate("Crate" + std::to_string(i), {column * kBlock / 2, row * kBlock / 2});
+    }
+    Steps(1);
+    EXPECT_GT(world.LastBox2DStepMicros(), 0);
+    world.FixedStep(0);
+    EXPECT_EQ(world.LastBox2DStepMicros(), 0) << "a step with no time steps no Box2D world";
+    Steps(1);
+    ASSERT_GT(world.LastBox2DStepMicros(), 0);
+    world.Reset();
+    EXPECT_EQ(world.LastBox2DStepMicros(), 0) << "a fresh world has not stepped";
+}
