@@ -2,7 +2,10 @@
 // One iteration is one whole solution run, timed over its frames alone (manual time: building
 // the run and loading the level are not in it). Each level is run with logic and physics only
 // and again drawing every frame into the software canvas; the counters pool every frame and
-// fixed step of the iterations. Each scene of the project also gets a load benchmark.
+// fixed step of the iterations. The first frame (every behaviour's `Start`) and the frame that
+// loads the next scene are scene loads: they count in the frames per second and are reported on
+// their own, not in the per-frame median and 99th percentile. Each scene of the project also
+// gets a load benchmark.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
 
@@ -46,6 +49,14 @@ double Mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
+struct FrameTimes {
+    std::vector<double> play;    // the level's own frames
+    std::vector<double> first;   // the first frame of each run
+    std::vector<double> leaving; // the frame of each run that loads the next scene
+    double total = 0;
+    size_t count = 0;
+};
+
 struct LevelRun {
     std::shared_ptr<const Project> project;
     std::string level, solution;
@@ -54,7 +65,7 @@ struct LevelRun {
 
 // Plays the solution once, adding each frame's cost to `frames`; false when it did not leave
 // the level.
-bool PlayOnce(const LevelRun& what, std::vector<double>& frames, StepTimes& steps) {
+bool PlayOnce(const LevelRun& what, FrameTimes& frames, StepTimes& steps) {
     HeadlessGame game(what.project, what.drawing);
     InputScript script = InputScript::Load(what.solution);
     game.LoadScene(what.level);
@@ -63,8 +74,11 @@ bool PlayOnce(const LevelRun& what, std::vector<double>& frames, StepTimes& step
     for (uint64_t frame = 1; frame <= kMaxFrames && !left; ++frame) {
         const auto start = Clock::now();
         game.Frame(script.TakeFrame(frame));
-        frames.push_back(Micros(Clock::now() - start));
+        const double micros = Micros(Clock::now() - start);
         left = game.engine.ActiveSceneName() != what.level || game.engine.QuitRequested();
+        (frame == 1 ? frames.first : left ? frames.leaving : frames.play).push_back(micros);
+        frames.total += micros;
+        ++frames.count;
     }
     const StepTimes& t = game.physics.Times();
     steps.layer.insert(steps.layer.end(), t.layer.begin(), t.layer.end());
@@ -72,13 +86,14 @@ bool PlayOnce(const LevelRun& what, std::vector<double>& frames, StepTimes& step
     return left;
 }
 
-void Report(benchmark::State& state, const std::vector<double>& frames, const StepTimes& steps) {
+void Report(benchmark::State& state, const FrameTimes& frames, const StepTimes& steps) {
     const double iterations = static_cast<double>(state.iterations());
-    const double totalMicros = std::accumulate(frames.begin(), frames.end(), 0.0);
-    state.counters["frames"] = static_cast<double>(frames.size()) / iterations;
-    state.counters["frame_median_us"] = Quantile(frames, 0.5);
-    state.counters["frame_p99_us"] = Quantile(frames, 0.99);
-    state.counters["fps"] = static_cast<double>(frames.size()) / (totalMicros / 1e6);
+    state.counters["frames"] = static_cast<double>(frames.count) / iterations;
+    state.counters["frame_median_us"] = Quantile(frames.play, 0.5);
+    state.counters["frame_p99_us"] = Quantile(frames.play, 0.99);
+    state.counters["first_frame_us"] = Quantile(frames.first, 0.5);
+    state.counters["leaving_frame_us"] = Quantile(frames.leaving, 0.5);
+    state.counters["fps"] = static_cast<double>(frames.count) / (frames.total / 1e6);
     state.counters["step_median_us"] = Quantile(steps.layer, 0.5);
     state.counters["step_mean_us"] = Mean(steps.layer);
     // Box2D's timer counts whole microseconds, so its median is coarse; the mean is not.
@@ -87,17 +102,15 @@ void Report(benchmark::State& state, const std::vector<double>& frames, const St
 }
 
 void BM_PlaySolution(benchmark::State& state, const LevelRun& what) {
-    std::vector<double> frames;
+    FrameTimes frames;
     StepTimes steps;
     for (auto _ : state) {
-        const size_t before = frames.size();
+        const double before = frames.total;
         if (!PlayOnce(what, frames, steps)) {
             state.SkipWithError("the solution did not leave the level");
             break;
         }
-        const double micros = std::accumulate(frames.begin() + static_cast<std::ptrdiff_t>(before),
-                                              frames.end(), 0.0);
-        state.SetIterationTime(micros / 1e6);
+        state.SetIterationTime((frames.total - before) / 1e6);
     }
     if (!state.error_occurred()) Report(state, frames, steps);
 }
