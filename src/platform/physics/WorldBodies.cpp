@@ -150,6 +150,7 @@ void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
 // (see WorldColliders.cpp), which would make the body lighter and easier to turn.
 b2MassData PhysicsWorld::Impl::AuthoredMass(const BodyRecord& rec) {
     b2MassData sum{};
+    sum.center.SetZero(); // b2Vec2 leaves itself unset
     b2Vec2 moment(0, 0);
     for (uint32_t i = 0; i < colliders.Size(); ++i) {
         const ColliderRecord& c = colliders[i];
