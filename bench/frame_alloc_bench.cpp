@@ -1,8 +1,8 @@
 // Heap allocations per frame in steady play, counted by a replaced global operator new, on the
-// body and player fixture levels run as the game runs them headless (physics, audio on the
-// loopback device, the input layer). The target is zero outside scene loads, growth and
-// shrinking, spawns and sound starts: the measured frames come after a warm-up and hold none of
-// those. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
+// body and player fixture levels and on every level of the game, run as the game runs them headless
+// (physics, audio on the loopback device, the input layer). The target is zero outside scene loads,
+// growth and shrinking, spawns and sound starts: the measured frames come after a warm-up and hold
+// none of those. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
 // allocations it counted instead of timing.
 
 #include "BenchGame.h"
@@ -96,33 +96,52 @@ struct HeadlessRun {
 };
 
 struct Level {
-    const char* name;
-    const char* projectDir;
-    const char* scene;
+    std::string name;
+    std::string projectDir;
+    std::string scene;
     bool sceneIsFile;
-    const char* input; // a script file, the script's text, or "" for none
+    std::string input; // a script file, the script's text, or "" for none
     int warmUp;        // frames before counting: the scripted growth and settling
 };
 
-const Level kLevels[] = {
-    {"body/carry_level idle", SL_SOURCE_DIR, SL_SOURCE_DIR "/tests/fixtures/body/carry_level.json",
-     true, "", 120},
-    {"body/carry_level after growing right", SL_SOURCE_DIR,
-     SL_SOURCE_DIR "/tests/fixtures/body/carry_level.json", true,
-     SL_SOURCE_DIR "/tests/fixtures/body/grow_right.input", 240},
-    {"body/face_level idle", SL_SOURCE_DIR, SL_SOURCE_DIR "/tests/fixtures/body/face_level.json",
-     true, "", 120},
-    {"player/Level idle", SL_SOURCE_DIR "/tests/fixtures/player/project", "Level", false, "", 120},
-    {"player/Level walking left, then right", SL_SOURCE_DIR "/tests/fixtures/player/project",
-     "Level", false, "1 axis Horizontal -1\n200 axis Horizontal 1\n", 120},
-    {"player/Level crouching", SL_SOURCE_DIR "/tests/fixtures/player/project", "Level", false,
-     "1 down Crouch\n", 120},
-    {"player/Hazard idle", SL_SOURCE_DIR "/tests/fixtures/player/project", "Hazard", false, "",
-     120},
-};
+// Grows a branch of five blocks on the Branch level and stops short of its goal.
+constexpr const char* kBranchGrowth = "20 down ExpandRight\n21 up ExpandRight\n"
+                                      "26 down ExpandUp\n27 up ExpandUp\n"
+                                      "32 down ExpandUp\n33 up ExpandUp\n"
+                                      "38 down ExpandDown\n39 up ExpandDown\n"
+                                      "44 down ExpandDown\n45 up ExpandDown\n"
+                                      "50 down ExpandLeft\n51 up ExpandLeft\n"
+                                      "56 down ExpandUp\n57 up ExpandUp\n";
+
+// The fixture levels, then every level of the game standing idle, and a grown branching body.
+const std::vector<Level>& Levels() {
+    static const std::vector<Level> levels = [] {
+        const std::string fixtures = SL_SOURCE_DIR "/tests/fixtures/";
+        const std::string player = fixtures + "player/project";
+        std::vector<Level> out = {
+            {"body/carry_level idle", SL_SOURCE_DIR, fixtures + "body/carry_level.json", true, "",
+             120},
+            {"body/carry_level after growing right", SL_SOURCE_DIR,
+             fixtures + "body/carry_level.json", true, fixtures + "body/grow_right.input", 240},
+            {"body/face_level idle", SL_SOURCE_DIR, fixtures + "body/face_level.json", true, "",
+             120},
+            {"player/Level idle", player, "Level", false, "", 120},
+            {"player/Level walking left, then right", player, "Level", false,
+             "1 axis Horizontal -1\n200 axis Horizontal 1\n", 120},
+            {"player/Level crouching", player, "Level", false, "1 down Crouch\n", 120},
+            {"player/Hazard idle", player, "Hazard", false, "", 120},
+        };
+        for (const SceneEntry& entry : Project::Load(SL_SOURCE_DIR).scenes)
+            out.push_back({entry.name + " idle", SL_SOURCE_DIR, entry.name, false, "", 120});
+        out.push_back(
+            {"Branch after growing a branch", SL_SOURCE_DIR, "Branch", false, kBranchGrowth, 120});
+        return out;
+    }();
+    return levels;
+}
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
-    const Level& level = kLevels[state.range(0)];
+    const Level& level = Levels()[static_cast<size_t>(state.range(0))];
     HeadlessRun run(level.projectDir, level.scene, level.sceneIsFile, level.input);
     for (int i = 0; i < level.warmUp; ++i)
         run.Frame();
@@ -143,16 +162,12 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.counters["frames_with_allocs"] = benchmark::Counter(static_cast<double>(framesWithAny));
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
 }
-BENCHMARK(BM_AllocationsPerFrame)
-    ->DenseRange(0, static_cast<int>(std::size(kLevels)) - 1)
-    ->Iterations(600)
-    ->Unit(benchmark::kMicrosecond);
 
 // Prints where the counted allocations of each level come from, most frequent first.
 int PrintSites() {
     g_siteCounts = new std::map<std::string, int>;
     g_sites = true;
-    for (const Level& level : kLevels) {
+    for (const Level& level : Levels()) {
         g_siteCounts->clear();
         HeadlessRun run(level.projectDir, level.scene, level.sceneIsFile, level.input);
         for (int i = 0; i < level.warmUp; ++i)
@@ -166,7 +181,7 @@ int PrintSites() {
         for (const auto& [site, count] : *g_siteCounts)
             sorted.push_back({count, site});
         std::sort(sorted.rbegin(), sorted.rend());
-        std::printf("== %s: %zu sites over 600 frames\n", level.name, sorted.size());
+        std::printf("== %s: %zu sites over 600 frames\n", level.name.c_str(), sorted.size());
         for (size_t i = 0; i < sorted.size() && i < 8; ++i)
             std::printf("%d allocations at\n%s", sorted[i].first, sorted[i].second.c_str());
     }
@@ -179,6 +194,10 @@ int main(int argc, char** argv) {
     bench::RegisterGameTypes();
     if (const char* sites = std::getenv("SL_ALLOC_SITES"); sites && *sites == '1')
         return PrintSites();
+    benchmark::RegisterBenchmark("BM_AllocationsPerFrame", BM_AllocationsPerFrame)
+        ->DenseRange(0, static_cast<int>(Levels().size()) - 1)
+        ->Iterations(600)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
