@@ -10,6 +10,7 @@
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/audio/PendingAudioDevice.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -65,13 +66,13 @@ void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEven
     media.Queue(events);
 }
 
-// Headless runs and machines without a sound card render to the loopback device.
-std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
-    std::string note, error;
-    auto device = AudioDevice::Open({cl.headless, cl.audioDevice}, &note, &error);
-    if (!note.empty()) Log::Warning(note);
-    if (!device) Log::Error("Audio: " + error + "; sounds are off");
-    return device;
+// Headless runs and machines without a sound card render to the loopback device. The device
+// opened on a thread of its own; what the opening has to say is logged here, on the main thread.
+std::unique_ptr<AudioDevice> TakeAudio(PendingAudioDevice& pending) {
+    OpenedAudio opened = pending.Take();
+    if (!opened.note.empty()) Log::Warning(opened.note);
+    if (!opened.device) Log::Error("Audio: " + opened.error + "; sounds are off");
+    return std::move(opened.device);
 }
 
 int RunLoop(Engine& engine, MediaSession& media, const CommandLine& cl, InputScript& script) {
@@ -104,6 +105,8 @@ int Run(const CommandLine& cl) {
         engine.AddModule(physics);
         return RunLevelCheck(engine, *project);
     }
+    // The sound device opens on a thread of its own while the window and the rest start.
+    PendingAudioDevice pendingAudio({cl.headless, cl.audioDevice});
     InputScript script;
     try {
         if (!cl.input.empty()) script = InputScript::Load(cl.input);
@@ -118,7 +121,6 @@ int Run(const CommandLine& cl) {
     engine.SetProject(project);
     ConnectTrace();
     if (project) AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
-    AudioModule audio(engine, OpenAudio(cl));
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
     MediaOptions mediaOptions{cl.headless,    cl.record,       {},
@@ -131,6 +133,7 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
+    AudioModule audio(engine, TakeAudio(pendingAudio));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
     if (g_startHook) g_startHook(engine);
