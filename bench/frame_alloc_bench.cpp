@@ -12,7 +12,6 @@
 #include "platform/app/MediaSession.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
-#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
@@ -101,7 +100,7 @@ struct HeadlessRun {
         Random::Seed(1);
         project = std::make_shared<const Project>(Project::Load(projectDir));
         engine.SetProject(project);
-        AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
+        UseProjectAssets(*project);
         std::string note, error;
         audio = std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
         physics =
