@@ -131,8 +131,6 @@ int Run(const CommandLine& cl) {
         engine.AddModule(physics);
         return RunLevelCheck(engine, *project);
     }
-    // The sound device opens on a thread of its own while the window and the rest start.
-    PendingAudioDevice pendingAudio({cl.headless, cl.audioDevice});
     InputScript script;
     try {
         if (!cl.input.empty()) script = InputScript::Load(cl.input);
@@ -143,6 +141,8 @@ int Run(const CommandLine& cl) {
     std::string traceError;
     if (!cl.trace.empty() && !Trace::Open(cl.trace, &traceError)) return Fail(traceError);
 
+    // The sound device opens on a thread of its own while the window and the rest start.
+    PendingAudioDevice pendingAudio({cl.headless, cl.audioDevice});
     Engine engine;
     engine.SetProject(project);
     ConnectTrace();
