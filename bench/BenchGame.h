@@ -10,7 +10,6 @@
 #include "platform/app/Engine.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
-#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
@@ -19,7 +18,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/SpriteLibrary.h"
 #include "player/PlayerTypes.h"
 
 #include <chrono>
@@ -87,7 +85,7 @@ struct DiscardPresenter final : Presenter {
 enum class Drawing { Off, EveryFrame };
 
 /// One headless run of the project, seeded as the game binary seeds it by default. The modules
-/// run in the game binary's order: audio, physics, input, drawing.
+/// run in the game binary's order: physics, input, drawing, audio.
 class HeadlessGame {
     std::shared_ptr<const Project> m_project; // first: the members below read it
 
@@ -96,15 +94,13 @@ public:
         : m_project(std::move(project)) {
         Random::Seed(1);
         engine.SetProject(m_project);
-        AudioClipLibrary::SetAssetRoot(m_project->Dir() + "/assets");
-        SpriteLibrary::SetRoot(m_project->Dir() + "/assets");
-        SpriteLibrary::SetDefaultPixelsPerUnit(m_project->pixelsPerUnit);
-        std::string note, error;
-        m_audio =
-            std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
+        UseProjectAssets(*m_project);
         engine.AddModule(physics);
         engine.AddModule(m_input);
         if (drawing == Drawing::EveryFrame) StartDrawing();
+        std::string note, error;
+        m_audio =
+            std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
     }
 
     /// Loads a scene of the project's list, or a scene file; throws when it fails.

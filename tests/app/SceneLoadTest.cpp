@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 using namespace sl;
 using sl::test::Probe;
 using sl::test::ProbeLog;
@@ -88,4 +90,20 @@ TEST_F(SceneLoading, UnknownOrBrokenScenesLeaveTheGameWhereItIs) {
     EXPECT_THAT(error, testing::HasSubstr("broken.json: Other: components[0].m_count"));
     EXPECT_THAT(Names(), ElementsAre("Other"));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+}
+
+TEST_F(SceneLoading, ASceneStagedOnAnotherThreadChangesNothingUntilAdopted) {
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    log.lines.clear();
+    // As the game reads its first scene while the window opens.
+    StagedScene staged =
+        std::async(std::launch::async, [this] { return engine.StageScene("First"); }).get();
+    EXPECT_THAT(log.lines, ElementsAre()) << "no handler runs while staging";
+    EXPECT_THAT(Names(), ElementsAre("Other"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+    ASSERT_TRUE(engine.AdoptScene(std::move(staged)));
+    EXPECT_THAT(Names(), ElementsAre("SystemMain", "Level", "SystemTime"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+    EXPECT_THAT(log.lines, Contains("Other.OnDestroy"));
+    EXPECT_THAT(log.lines, Contains("Level.Awake"));
 }

@@ -93,6 +93,9 @@ TEST_F(DeviceEvents, VirtualControllerHotPlugDeadZoneAndTouchButtonsHide) {
     const int pad = EventInjector::AttachPad();
     ASSERT_GE(pad, 0);
     Frame();
+    // The controllers start with the second frame and find the pad plugged in before.
+    EXPECT_EQ(input.ControllerCount(), 0);
+    Frame();
     EXPECT_EQ(input.ControllerCount(), 1);
     EXPECT_TRUE(input.TouchButtonsVisible());
     EventInjector::PadButton(pad, PadButton::A, true);
@@ -112,6 +115,10 @@ TEST_F(DeviceEvents, VirtualControllerHotPlugDeadZoneAndTouchButtonsHide) {
     EXPECT_EQ(input.ControllerCount(), 0);
     EXPECT_FALSE(Input::GetButton("Jump"));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    const int again = EventInjector::AttachPad(); // plugged in while the game runs
+    Frame();
+    EXPECT_EQ(input.ControllerCount(), 1);
+    EventInjector::DetachPad(again);
 }
 
 TEST_F(DeviceEvents, QuitEventAsksTheEngineToQuit) {

@@ -105,31 +105,44 @@ bool Report(std::string* error, const std::string& line) {
 } // namespace
 
 bool Engine::LoadScene(const std::string& name, std::string* error) {
-    const SceneEntry* entry = m_project ? m_project->FindScene(name) : nullptr;
-    if (!entry) return Report(error, "Unknown scene: " + name);
-    return LoadFrom(name, m_project->ScenePath(*entry), m_project->ScenesDir(), error);
+    return AdoptScene(StageScene(name), error);
 }
 
 bool Engine::LoadSceneFile(const std::string& path, std::string* error) {
-    const std::filesystem::path p(path);
-    return LoadFrom(p.stem().string(), path, p.parent_path().string(), error);
+    return AdoptScene(StageSceneFile(path), error);
 }
 
-bool Engine::LoadFrom(const std::string& name, const std::string& file, const std::string& rootDir,
-                      std::string* error) {
-    Scene staging(Scene::Kind::Inert);
+StagedScene Engine::StageScene(const std::string& name) {
+    const SceneEntry* entry = m_project ? m_project->FindScene(name) : nullptr;
+    if (!entry) return {name, nullptr, "Unknown scene: " + name};
+    return StageFrom(name, m_project->ScenePath(*entry), m_project->ScenesDir());
+}
+
+StagedScene Engine::StageSceneFile(const std::string& path) {
+    const std::filesystem::path p(path);
+    return StageFrom(p.stem().string(), path, p.parent_path().string());
+}
+
+StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
+                              const std::string& rootDir) {
+    auto staging = std::make_unique<Scene>(Scene::Kind::Inert);
     try {
-        sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, staging);
+        sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, *staging);
     } catch (const LoadError& e) {
-        return Report(error, e.what());
+        return {name, nullptr, e.what()};
     }
+    return {name, std::move(staging), {}};
+}
+
+bool Engine::AdoptScene(StagedScene staged, std::string* error) {
+    if (!staged.objects) return Report(error, staged.error);
     m_scene.DestroyNonPersistentNow();
-    m_activeScene = name;
+    m_activeScene = staged.name;
     m_clock.OnSceneLoaded();
-    Trace::Event("scene", [&](TraceRecord& r) { r.Set("name", name); });
+    Trace::Event("scene", [&](TraceRecord& r) { r.Set("name", staged.name); });
     for (EngineModule* m : m_modules)
         m->BeforeSceneAdopt();
-    m_scene.Adopt(staging);
+    m_scene.Adopt(*staged.objects);
     m_scene.ForEach<Behaviour>([](Behaviour& b) {
         if (b.Enabled()) b.OnSceneLoaded();
     });

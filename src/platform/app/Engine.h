@@ -23,6 +23,13 @@ struct EngineSettings {
     ClockSettings clock;
 };
 
+/// A scene file read into an inert scene of its own, not yet live.
+struct StagedScene {
+    std::string name;
+    std::unique_ptr<Scene> objects; // null when the file did not load
+    std::string error;              // then the one-line reason
+};
+
 class Engine {
 public:
     explicit Engine(EngineSettings settings = {});
@@ -51,6 +58,13 @@ public:
     bool LoadScene(const std::string& name, std::string* error = nullptr);
     /// Loads a scene file given on the command line; its templates resolve beside it.
     bool LoadSceneFile(const std::string& path, std::string* error = nullptr);
+    /// The two halves of a load. Staging reads the file and builds its objects inertly; it
+    /// touches neither the running scene nor the modules, so it may run on another thread
+    /// while this one makes no objects and loads no assets. Adopting makes the staged scene
+    /// the running one, or reports its error like LoadScene and leaves the running scene.
+    StagedScene StageScene(const std::string& name);
+    StagedScene StageSceneFile(const std::string& path);
+    bool AdoptScene(StagedScene staged, std::string* error = nullptr);
     /// Asks for a scene load at the end of this frame; false for a name not in the list.
     bool RequestSceneLoad(const std::string& name);
     const std::string& ActiveSceneName() const { return m_activeScene; }
@@ -72,8 +86,8 @@ public:
 private:
     template <class Fn>
     void ForEachRunning(Fn&& fn);
-    bool LoadFrom(const std::string& name, const std::string& file, const std::string& rootDir,
-                  std::string* error);
+    StagedScene StageFrom(const std::string& name, const std::string& file,
+                          const std::string& rootDir);
 
     Clock m_clock;
     Scheduler m_scheduler;

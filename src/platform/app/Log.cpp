@@ -1,6 +1,7 @@
 #include "platform/app/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace sl {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 bool g_debugBuild = false;
 Log::Sink g_sink;
 Log::Sink g_observer;
+std::mutex g_writing; // a scene may be read on another thread while the window opens
 
 } // namespace
 
@@ -24,6 +26,7 @@ const char* ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    const std::lock_guard lock(g_writing);
     if (g_sink) {
         g_sink(level, text);
     } else {

@@ -8,7 +8,6 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/SpriteLibrary.h"
 
 #include <fstream>
 #include <sstream>
@@ -52,10 +51,6 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
     } catch (const LoadError& e) {
         if (error) *error = e.what();
         return nullptr;
-    }
-    if (project) {
-        SpriteLibrary::SetRoot(project->Dir() + "/assets");
-        SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
     }
     parts->input = std::make_unique<InputSystem>(engine, std::move(bindings), !options.headless);
     engine.AddModule(*parts->input);

@@ -1,6 +1,8 @@
 #include "platform/app/ProjectSettings.h"
 
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/data/Project.h"
+#include "platform/render/SpriteLibrary.h"
 
 namespace sl {
 
@@ -16,6 +18,13 @@ PhysicsSettings PhysicsSettingsFor(const Project* project) {
         settings.collisionMatrix[i] = project->collisionMasks[i];
     }
     return settings;
+}
+
+void UseProjectAssets(const Project& project) {
+    const std::string assets = project.Dir() + "/assets";
+    AudioClipLibrary::SetAssetRoot(assets);
+    SpriteLibrary::SetRoot(assets);
+    SpriteLibrary::SetDefaultPixelsPerUnit(project.pixelsPerUnit);
 }
 
 } // namespace sl

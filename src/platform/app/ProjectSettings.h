@@ -11,4 +11,8 @@ class Project;
 /// without one).
 PhysicsSettings PhysicsSettingsFor(const Project* project);
 
+/// Points the sound and sprite libraries at the project's assets/ folder, with its pixels per
+/// unit for sprites.
+void UseProjectAssets(const Project& project);
+
 } // namespace sl

@@ -8,16 +8,16 @@
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
-#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/audio/PendingAudioDevice.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/SpriteLibrary.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 
 namespace sl {
@@ -65,14 +65,43 @@ void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEven
     media.Queue(events);
 }
 
-// Headless runs and machines without a sound card render to the loopback device.
-std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
-    std::string note, error;
-    auto device = AudioDevice::Open({cl.headless, cl.audioDevice}, &note, &error);
-    if (!note.empty()) Log::Warning(note);
-    if (!device) Log::Error("Audio: " + error + "; sounds are off");
-    return device;
+// Headless runs and machines without a sound card render to the loopback device. The device
+// opened on a thread of its own; what the opening has to say is logged here, on the main thread.
+std::unique_ptr<AudioDevice> TakeAudio(PendingAudioDevice& pending) {
+    OpenedAudio opened = pending.Take();
+    if (!opened.note.empty()) Log::Warning(opened.note);
+    if (!opened.device) Log::Error("Audio: " + opened.error + "; sounds are off");
+    return std::move(opened.device);
 }
+
+// The first scene: a file named on the command line, or a scene of the project's list. In a
+// window it is read on a thread of its own while the window opens (the main thread meanwhile
+// opens the window, its renderer and the input system: it makes no objects and loads no
+// assets). Headless, with no window to wait for, it is read in place when it is taken. The
+// thread's future waits for it in its destructor, before the engine goes.
+class FirstScene {
+public:
+    FirstScene(Engine& engine, const CommandLine& cl) : m_engine(engine), m_cl(cl) {
+        if (!cl.headless) m_staged = std::async(std::launch::async, [this] { return Stage(); });
+    }
+
+    void Wait() {
+        if (m_staged.valid()) m_staged.wait();
+    }
+    StagedScene Take() { return m_staged.valid() ? m_staged.get() : Stage(); }
+
+private:
+    StagedScene Stage() {
+        if (!m_cl.sceneFile.empty()) return m_engine.StageSceneFile(m_cl.sceneFile);
+        const std::string& name =
+            m_cl.scene.empty() ? m_engine.GetProject()->firstScene : m_cl.scene;
+        return m_engine.StageScene(name);
+    }
+
+    Engine& m_engine;
+    const CommandLine& m_cl;
+    std::future<StagedScene> m_staged;
+};
 
 int RunLoop(Engine& engine, MediaSession& media, const CommandLine& cl, InputScript& script) {
     for (uint64_t frame = 1; !cl.frames || frame <= *cl.frames; ++frame) {
@@ -97,9 +126,7 @@ int Run(const CommandLine& cl) {
         // No window, no sound card, no trace: the scenes are loaded and checked, not played.
         Engine engine;
         engine.SetProject(project);
-        AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
-        SpriteLibrary::SetRoot(project->Dir() + "/assets");
-        SpriteLibrary::SetDefaultPixelsPerUnit(project->pixelsPerUnit);
+        UseProjectAssets(*project);
         PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
         engine.AddModule(physics);
         return RunLevelCheck(engine, *project);
@@ -114,32 +141,31 @@ int Run(const CommandLine& cl) {
     std::string traceError;
     if (!cl.trace.empty() && !Trace::Open(cl.trace, &traceError)) return Fail(traceError);
 
+    // The sound device opens on a thread of its own while the window and the rest start.
+    PendingAudioDevice pendingAudio({cl.headless, cl.audioDevice});
     Engine engine;
     engine.SetProject(project);
     ConnectTrace();
-    if (project) AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
-    AudioModule audio(engine, OpenAudio(cl));
+    if (project) UseProjectAssets(*project);
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
     MediaOptions mediaOptions{cl.headless,    cl.record,       {},
                               cl.windowWidth, cl.windowHeight, cl.bindings};
     for (const auto& [frame, file] : cl.screenshots)
         mediaOptions.screenshots.push_back({frame, file});
+    FirstScene firstScene(engine, cl);
     std::string error;
     auto media = MediaSession::Start(engine, project.get(), mediaOptions, &error);
     if (!media) {
+        firstScene.Wait(); // it may still write log lines to the trace
         DisconnectTrace();
         return Fail(error);
     }
+    AudioModule audio(engine, TakeAudio(pendingAudio));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
     if (g_startHook) g_startHook(engine);
-    bool loaded = false;
-    if (!cl.sceneFile.empty())
-        loaded = engine.LoadSceneFile(cl.sceneFile, &error);
-    else
-        loaded = engine.LoadScene(cl.scene.empty() ? project->firstScene : cl.scene, &error);
-    if (!loaded) {
+    if (!engine.AdoptScene(firstScene.Take(), &error)) {
         DisconnectTrace();
         return Fail(error);
     }

@@ -88,11 +88,18 @@ void EventInjector::Quit() {
 }
 
 int EventInjector::AttachPad() {
+    // A pad may be plugged in before the input system starts its controllers; the joystick
+    // subsystem is held for it until it is detached.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        Log::Error(std::string("virtual controller: ") + SDL_GetError());
+        return -1;
+    }
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     SDL_Joystick* joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     if (!joystick) {
         Log::Error(std::string("virtual controller: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         return -1;
     }
     static int next = 0;
@@ -109,6 +116,7 @@ void EventInjector::DetachPad(int pad) {
     Pads().erase(it);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_JoystickGetDeviceInstanceID(i) == instance) SDL_JoystickDetachVirtual(i);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void EventInjector::PadButton(int pad, sl::PadButton button, bool down) {

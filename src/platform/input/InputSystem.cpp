@@ -39,7 +39,8 @@ void HandleKey(const SDL_Event& e, KeyboardState& keys) {
 } // namespace
 
 struct InputSystem::Devices {
-    bool started = false;
+    bool started = false;     // the event queue
+    bool padsStarted = false; // the controller subsystem
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<int64_t, Vec2> pointers; // canvas pixels, by finger id (the mouse is -1)
     int windowW = Canvas::kWidth, windowH = Canvas::kHeight;
@@ -47,7 +48,13 @@ struct InputSystem::Devices {
     ~Devices() {
         for (auto& [id, pad] : pads)
             SDL_GameControllerClose(pad);
-        if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (started) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    // Controllers plugged in before this arrive as added events at the next poll.
+    void StartPads() {
+        padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!padsStarted) Log::Warning(std::string("input: no controllers: ") + SDL_GetError());
     }
     Vec2 ToCanvas(Vec2 window) const {
         return Letterbox::Fit(windowW, windowH, Canvas::kWidth, Canvas::kHeight)
@@ -144,10 +151,8 @@ InputSystem::InputSystem(Engine& engine, Bindings bindings, bool liveDevices)
     s_current = this;
     if (!m_live) return;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
-        m_devices->started = true;
-    else
-        Log::Warning(std::string("input: no controllers: ") + SDL_GetError());
+    m_devices->started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!m_devices->started) Log::Warning(std::string("input: no events: ") + SDL_GetError());
 }
 
 InputSystem::~InputSystem() {
@@ -187,7 +192,11 @@ void InputSystem::RemoveListener(EventListener& listener) {
 void InputSystem::BeginFrame() {
     if (m_deviceKeys) m_keys = *std::exchange(m_deviceKeys, std::nullopt);
     m_keys.BeginFrame();
-    if (m_live && m_devices->started) PollEvents();
+    if (m_live && m_devices->started) {
+        // Scanning for controllers takes milliseconds, so it waits until the first frame shows.
+        if (++m_liveFrames == kPadsStartFrame) m_devices->StartPads();
+        PollEvents();
+    }
     ApplyScript();
     UpdateTouches();
     m_layer.Update(m_keys, m_devices->ReadPads(), m_touchHeld);

@@ -1,8 +1,9 @@
 #pragma once
 // Frame step 1: polls the window's events (when live devices are on), keeps the engine's
-// keyboard state, the controllers (hot-plugged) and the fingers and mouse on the on-screen
-// buttons, applies scripted input, and computes the input layer. Headless runs keep live
-// devices off, so only the script drives them and runs repeat exactly.
+// keyboard state, the controllers (hot-plugged; found from the second frame on, so the scan for
+// them does not hold up the first) and the fingers and mouse on the on-screen buttons, applies
+// scripted input, and computes the input layer. Headless runs keep live devices off, so only
+// the script drives them and runs repeat exactly.
 
 #include "platform/app/EngineModule.h"
 #include "platform/input/InputLayer.h"
@@ -54,6 +55,8 @@ public:
     const std::set<std::string, std::less<>>& TouchHeld() const { return m_touchHeld; }
     /// The on-screen buttons show unless a controller is in use.
     bool TouchButtonsVisible() const { return !m_padInUse && !m_layer.GetBindings().touch.empty(); }
+    /// Controllers open from the input step of this live frame on (hot-plugged after that).
+    static constexpr int kPadsStartFrame = 2;
     int ControllerCount() const;
     void DrawTouchButtons(DrawContext& context) const;
 
@@ -75,6 +78,7 @@ private:
     std::set<std::string, std::less<>> m_touchHeld;
     std::vector<EventListener*> m_listeners;
     bool m_padInUse = false;
+    int m_liveFrames = 0; // frames that polled the devices
     std::optional<InputFrame> m_replay;
     std::set<std::string, std::less<>> m_replayLive;
     std::optional<KeyboardState> m_deviceKeys; // held aside while a replayed frame runs
