@@ -161,11 +161,13 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
+    // Taken before anything else makes objects: the object table is not shared across threads.
+    StagedScene staged = firstScene.Take();
     AudioModule audio(engine, TakeAudio(pendingAudio));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
     if (g_startHook) g_startHook(engine);
-    if (!engine.AdoptScene(firstScene.Take(), &error)) {
+    if (!engine.AdoptScene(std::move(staged), &error)) {
         DisconnectTrace();
         return Fail(error);
     }
