@@ -71,7 +71,7 @@ public:
 
 private:
     template <class Fn>
-    void ForEachRunning(Fn&& fn);
+    void ForEachRunning(FrameHandler handler, Fn&& fn);
     bool LoadFrom(const std::string& name, const std::string& file, const std::string& rootDir,
                   std::string* error);
 
