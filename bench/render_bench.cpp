@@ -4,6 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/DrawContext.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
@@ -16,21 +17,27 @@
 namespace sl {
 namespace {
 
-// A 16 x 16 sprite in a scratch assets folder.
+// A sprite of `w` x `h` pixels of one colour, with a band of a second colour unless `solid`,
+// loaded from a scratch assets folder.
+Sprite MakeSprite(int w, int h, bool solid) {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("sl_bench_" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(dir);
+    auto c = Canvas::CreateSoftware(w, h);
+    c->Clear({0.8f, 0.4f, 0.2f, 1});
+    if (!solid)
+        DrawContext(*c, View{{0, 0}, 1, w, h})
+            .FillRect({0, 0, static_cast<float>(w), 2}, {0.1f, 0.5f, 0.9f, 1});
+    c->SavePng(dir + "/sprite.png");
+    SpriteLibrary::SetRoot(dir);
+    Sprite s = Sprite::Load("sprite.png");
+    std::filesystem::remove_all(dir);
+    return s;
+}
+
 Sprite MakeSprite() {
-    static const Sprite sprite = [] {
-        const std::string dir =
-            (std::filesystem::temp_directory_path() / ("sl_bench_" + std::to_string(getpid())))
-                .string();
-        std::filesystem::create_directories(dir);
-        auto c = Canvas::CreateSoftware(16, 16);
-        c->Clear({0.8f, 0.4f, 0.2f, 1});
-        c->SavePng(dir + "/block.png");
-        SpriteLibrary::SetRoot(dir);
-        Sprite s = Sprite::Load("block.png");
-        std::filesystem::remove_all(dir);
-        return s;
-    }();
+    static const Sprite sprite = MakeSprite(16, 16, false);
     return sprite;
 }
 
@@ -58,6 +65,28 @@ void BM_DrawSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_DrawSprites)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One sprite covering the whole canvas, as a level's backdrop and its closing fade do, at an
+// alpha in hundredths: an opaque sheet at full alpha (copied), a sheet of one colour (drawn as
+// a blended fill) and a sheet of two colours (SDL's general blend with the alpha modulated,
+// the way a one-colour fade was drawn before it was a fill).
+void BM_DrawFullCanvas(benchmark::State& state) {
+    const bool solid = state.range(0) != 0;
+    const float alpha = static_cast<float>(state.range(1)) / 100.0f;
+    const Sprite sprite = MakeSprite(Canvas::kWidth, Canvas::kHeight, solid);
+    auto canvas = Canvas::CreateSoftware();
+    const DrawContext context(*canvas, View{});
+    for (auto _ : state) {
+        context.DrawSprite(sprite, {{0, 0}, 0, {1, 1}, {1, 1, 1, alpha}});
+        benchmark::DoNotOptimize(canvas->PixelAt(0, 0));
+    }
+}
+BENCHMARK(BM_DrawFullCanvas)
+    ->ArgNames({"solid", "alpha"})
+    ->Args({0, 100})
+    ->Args({1, 50})
+    ->Args({0, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 const char* const kController = R"({
   "parameters": {"Walking": false},

@@ -1,6 +1,7 @@
 // How a frame's cost grows with the scene: 1,000, 10,000 and 50,000 ambient objects (nine in
 // ten moved by `SinMotion`, one in ten a looping `ParticleSystem`), loaded from a scene file,
-// beside a body of 64 blocks under real physics. The cost per object should stay flat.
+// beside a body of 64 blocks under real physics. The cost per object should stay flat. Then
+// the memory cost alone of looking at every behaviour once, at the same sizes.
 
 #include "BenchBody.h"
 #include "audio/AudioTypes.h"
@@ -15,10 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,6 +105,31 @@ BENCHMARK(BM_FrameWithAmbientObjects)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond);
+
+// What a walk over every behaviour costs when it calls nothing: each one's running state read
+// once, in creation order (as the frame loop walks) or shuffled (where the prefetcher cannot
+// help). It grows with the scene once the objects no longer fit the caches; the frame loop's
+// walks therefore pass over the behaviours that define the handler they run, not all of them.
+void BM_LookAtEveryBehaviour(benchmark::State& state) {
+    StressScene s(static_cast<int>(state.range(0)));
+    std::vector<Component*> order = s.scene.Registry(Behaviour::StaticType());
+    if (state.range(1) != 0) std::shuffle(order.begin(), order.end(), std::mt19937(1));
+    for (auto _ : state) {
+        int running = 0;
+        for (const Component* c : order) {
+            const auto* b = static_cast<const Behaviour*>(c);
+            running += b->HasStarted() && b->IsActiveAndEnabled() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(running);
+    }
+    state.counters["per_behaviour"] = benchmark::Counter(
+        static_cast<double>(order.size()) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LookAtEveryBehaviour)
+    ->ArgNames({"ambient", "shuffled"})
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

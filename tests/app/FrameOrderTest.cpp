@@ -119,3 +119,43 @@ TEST_F(FrameOrder, AClassSeenForTheFirstTimeDuringTheWalkIsSafe) {
     Frames(2);
     EXPECT_EQ(scene.FindAll<Fresh>().size(), 3u);
 }
+
+namespace {
+
+// A class with an Update only, one that inherits it, and a subclass that declares nothing of
+// its own but adds a LateUpdate.
+struct Walker : Behaviour {
+    SL_COMPONENT(Walker, Behaviour)
+public:
+    void Update() override { Note("Update"); }
+    void Note(const char* what) const {
+        if (sl::test::Probe::log) sl::test::Probe::log->push_back(Name() + "." + what);
+    }
+};
+struct InheritsUpdate : Walker {
+    SL_COMPONENT(InheritsUpdate, Walker)
+};
+struct UndeclaredLate : Walker {
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+
+} // namespace
+
+TEST_F(FrameOrder, EachWalkSkipsTheBehavioursWithoutItsHandlerAndKeepsCreationOrder) {
+    scene.CreateObject("Walker").AddComponent<Walker>();
+    scene.CreateObject("Probe").AddComponent<sl::test::Probe>();
+    scene.CreateObject("Inherits").AddComponent<InheritsUpdate>();
+    scene.CreateObject("Undeclared").AddComponent<UndeclaredLate>();
+    Frames(1);
+    probeLog.Take();
+    Frames(1);
+    EXPECT_THAT(probeLog.Take(),
+                ElementsAre("Host.FixedUpdate", "Probe.FixedUpdate", "Host.Update", "Walker.Update",
+                            "Probe.Update", "Inherits.Update", "Undeclared.Update",
+                            "Host.LateUpdate", "Probe.LateUpdate", "Undeclared.LateUpdate"));
+    const auto& late = scene.Runners(FrameHandler::LateUpdate);
+    EXPECT_EQ(std::count_if(late.begin(), late.end(),
+                            [](const Component* c) { return c->Name() == "Walker"; }),
+              0)
+        << "a class without the handler is not walked";
+}

@@ -2,7 +2,8 @@
 // the next scene with the sounds and notifications that the level is about, and ends in the
 // same state every time; the title starts the first level; all solutions in a row play the
 // whole game back to the title; the level check passes on the project and names each fault of
-// a bad one; the first frame of every level draws the player, the ground, the sky and the HUD.
+// a bad one; the first frame of every level draws the player, the ground, the sky and the HUD,
+// and its last is faded to black.
 
 #include "platform/math/Vec.h"
 #include "platform/render/Canvas.h"
@@ -342,6 +343,34 @@ TEST_P(LevelShot, TheFirstFrameDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
     for (int x : {200, 420, 500, 630})
         sky += Sky(c->PixelAt(x, 6)) ? 1 : 0;
     EXPECT_GE(sky, 3) << "the background";
+}
+
+// The closing fade covers the screen and stays so until the next level loads.
+TEST_P(LevelShot, TheLastFrameOfTheLevelIsFadedToBlack) {
+    const Solution& s = GetParam();
+    const std::filesystem::path shots =
+        std::filesystem::path(SL_GAME_BINARY).parent_path() / "level_shots";
+    std::filesystem::create_directories(shots);
+    const std::string file = std::string(s.scene) + "_last.png";
+    const int last = s.loadFrame - 1;
+    const Output out =
+        RunGame(std::string("--headless --scene ") + s.scene + " --frames " + std::to_string(last) +
+                " --input " SL_SOURCE_DIR "/tests/solutions/" + s.scene + ".input --screenshot " +
+                std::to_string(last) + ":" + (shots / file).string());
+    ASSERT_EQ(out.code, 0) << testing::PrintToString(out.lines);
+    sl::SpriteLibrary::SetRoot(shots.string());
+    const sl::Sprite shot = sl::Sprite::Load(file);
+    ASSERT_FALSE(shot.IsPlaceholder());
+    const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
+    auto c = sl::Canvas::CreateSoftware(w, h);
+    sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
+    int lit = 0;
+    for (int y = 4; y < h; y += 32)
+        for (int x = 4; x < w; x += 32) {
+            const sl::Color p = c->PixelAt(x, y);
+            lit += p.r + p.g + p.b > 0 ? 1 : 0;
+        }
+    EXPECT_EQ(lit, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelShot, testing::ValuesIn(Solutions()),

@@ -45,8 +45,8 @@ void Engine::RemoveModule(EngineModule& module) {
 }
 
 template <class Fn>
-void Engine::ForEachRunning(Fn&& fn) {
-    const auto& items = m_scene.Registry(Behaviour::StaticType());
+void Engine::ForEachRunning(FrameHandler handler, Fn&& fn) {
+    const auto& items = m_scene.Runners(handler);
     // Behaviours added during the walk wait for their Start, next frame.
     const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
@@ -62,15 +62,15 @@ void Engine::RunFrame(double realSeconds) {
     m_scene.RunPendingStarts();
     while (m_clock.TakeFixedStep()) {
         m_clock.SetInFixedStep(true);
-        ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachRunning(FrameHandler::FixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
         for (EngineModule* m : m_modules)
             m->FixedStep(m_clock.FixedDeltaTime());
         m_scheduler.ResumeFixedStep();
         m_clock.SetInFixedStep(false);
     }
-    ForEachRunning([](Behaviour& b) { b.Update(); });
+    ForEachRunning(FrameHandler::Update, [](Behaviour& b) { b.Update(); });
     m_scheduler.ResumeAfterUpdate();
-    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(FrameHandler::LateUpdate, [](Behaviour& b) { b.LateUpdate(); });
     if (m_drawing)
         for (EngineModule* m : m_modules)
             m->Draw();

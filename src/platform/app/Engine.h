@@ -85,7 +85,7 @@ public:
 
 private:
     template <class Fn>
-    void ForEachRunning(Fn&& fn);
+    void ForEachRunning(FrameHandler handler, Fn&& fn);
     StagedScene StageFrom(const std::string& name, const std::string& file,
                           const std::string& rootDir);
 

@@ -7,12 +7,21 @@
 #include "platform/math/Vec.h"
 #include "platform/scene/Fields.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sl {
 
 class SpriteSheet; // the decoded pixels; private to the drawing layer
+
+/// What the pixels of a frame are, found when it is loaded, so drawing can take a shorter way
+/// to the same result.
+struct PixelCover {
+    bool opaque = false;           // every one fully opaque: copied instead of blended
+    std::optional<uint32_t> solid; // every one this opaque colour (0xAARRGGBB): a filled box
+};
 
 struct SpriteFrame {
     std::string name; // the reference it was loaded by
@@ -21,6 +30,7 @@ struct SpriteFrame {
     Vec2 pivot{0.5f, 0.5f}; // 0..1 from the frame's bottom-left corner
     float pixelsPerUnit = 1;
     bool placeholder = false; // stands in for a file that is missing or unreadable
+    PixelCover cover;
 };
 
 class Sprite {

@@ -43,6 +43,12 @@ std::shared_ptr<SpriteSheet> PlaceholderSheet() {
     return sheet;
 }
 
+// A loaded frame, with what its pixels are noted for drawing.
+Sprite Finished(std::shared_ptr<SpriteFrame> frame) {
+    frame->cover = frame->sheet->Cover(SourceRect(*frame));
+    return Sprite(std::move(frame));
+}
+
 Sprite Placeholder(const std::string& reference, const std::string& why) {
     Log::Error("sprite '" + reference + "': " + why);
     auto frame = std::make_shared<SpriteFrame>();
@@ -51,7 +57,7 @@ Sprite Placeholder(const std::string& reference, const std::string& why) {
     frame->pixels = {0, 0, kPlaceholderSize, kPlaceholderSize};
     frame->pixelsPerUnit = Lib().defaultPpu;
     frame->placeholder = true;
-    return Sprite(frame);
+    return Finished(frame);
 }
 
 class QuietStderr {
@@ -175,7 +181,7 @@ Sprite LoadSprite(const std::string& reference) {
         r.XMax() > static_cast<float>(sheet->Width()) ||
         r.YMax() > static_cast<float>(sheet->Height()))
         return Placeholder(reference, "frame rectangle lies outside " + file.string());
-    return Sprite(frame);
+    return Finished(frame);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace sl {
@@ -88,6 +89,12 @@ void Scene::Register(Component& c) {
         if (m_registries.size() <= t->Index()) m_registries.resize(TypeInfo::Count() + 1);
         m_registries[t->Index()].Add(&c);
     }
+    const TypeInfo& type = c.Type();
+    if (!type.IsA(Behaviour::StaticType())) return;
+    // A subclass that does not declare itself may add handlers its declared class lacks.
+    const bool undeclared = typeid(c) != type.CppType();
+    for (int h = 0; h < kFrameHandlerCount; ++h)
+        if (undeclared || type.Defines(static_cast<FrameHandler>(h))) m_runners[h].Add(&c);
 }
 
 void Scene::OnAttached(Component& c) {
@@ -290,6 +297,8 @@ void Scene::FlushDestroyed() {
     // Registries drop their entries before the components are deleted.
     for (ComponentRegistry& r : m_registries)
         r.Compact();
+    for (ComponentRegistry& r : m_runners)
+        r.Compact();
     if (m_doomedComponents) {
         for (const auto& o : m_objects)
             if (!o->IsDestroyPending())
@@ -333,7 +342,8 @@ void Scene::Adopt(Scene& other) {
     for (auto& owned : other.m_objects) {
         owned->m_scene = this;
         if (!owned->Parent()) roots.push_back(owned.get());
-        for (const auto& c : owned->m_components) Register(*c);
+        for (const auto& c : owned->m_components)
+            Register(*c);
         m_objects.push_back(std::move(owned));
     }
     other.m_objects.clear();

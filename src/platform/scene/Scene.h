@@ -8,6 +8,7 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -63,6 +64,12 @@ public:
 
     /// Components of `type` in creation order, including those destroyed this frame.
     const std::vector<Component*>& Registry(const TypeInfo& type) const;
+    /// The behaviours whose class defines `handler`, in creation order, including those
+    /// destroyed this frame. The frame loop walks these, so a behaviour without the handler
+    /// costs that walk nothing, not even the memory reads of looking at it.
+    const std::vector<Component*>& Runners(FrameHandler handler) const {
+        return m_runners[static_cast<size_t>(handler)].Items();
+    }
     template <class T>
     T* FindFirst(bool activeOnly = true) const {
         for (Component* c : Registry(T::StaticType()))
@@ -129,6 +136,7 @@ private:
     // A deque: a class seen for the first time in the middle of a walk over another class's
     // registry must not move that registry.
     mutable std::deque<ComponentRegistry> m_registries;
+    std::array<ComponentRegistry, kFrameHandlerCount> m_runners;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

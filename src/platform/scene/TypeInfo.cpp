@@ -19,8 +19,10 @@ std::map<std::string, const TypeInfo*, std::less<>>& ByName() {
 
 } // namespace
 
-TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory)
-    : m_name(std::move(name)), m_base(base), m_factory(factory), m_index(Counter()++) {
+TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory,
+                   const std::type_info& cppType, uint8_t frameHandlers)
+    : m_name(std::move(name)), m_base(base), m_factory(factory), m_cppType(&cppType),
+      m_frameHandlers(frameHandlers), m_index(Counter()++) {
     if (base) {
         m_fields.Append(base->m_fields);
         m_messages = base->m_messages;
@@ -53,7 +55,7 @@ uint32_t TypeInfo::Count() {
 }
 
 const TypeInfo& Component::StaticType() {
-    static const TypeInfo info("Component", nullptr, nullptr);
+    static const TypeInfo info("Component", nullptr, nullptr, typeid(Component), 0);
     return info;
 }
 

@@ -6,20 +6,28 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Message.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace sl {
 
 class Component;
+class Behaviour;
+
+/// The handlers that the frame loop calls on every running behaviour, one walk each.
+enum class FrameHandler : uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kFrameHandlerCount = 3;
 
 class TypeInfo {
 public:
     using Factory = std::unique_ptr<Component> (*)();
 
-    TypeInfo(std::string name, const TypeInfo* base, Factory factory);
+    TypeInfo(std::string name, const TypeInfo* base, Factory factory, const std::type_info& cppType,
+             uint8_t frameHandlers);
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
@@ -29,6 +37,12 @@ public:
     uint32_t Index() const { return m_index; }
     /// This class or one derived from `other`.
     bool IsA(const TypeInfo& other) const;
+    /// The C++ class it describes; an object of a subclass that does not declare itself has
+    /// another.
+    const std::type_info& CppType() const { return *m_cppType; }
+    /// The class defines this handler (itself or through a base below Behaviour) instead of
+    /// keeping Behaviour's empty one.
+    bool Defines(FrameHandler h) const { return (m_frameHandlers >> static_cast<int>(h)) & 1u; }
     /// A new component of this class, or nullptr for an abstract class.
     std::unique_ptr<Component> Create() const { return m_factory ? m_factory() : nullptr; }
 
@@ -48,6 +62,8 @@ private:
     std::string m_name;
     const TypeInfo* m_base;
     Factory m_factory;
+    const std::type_info* m_cppType;
+    uint8_t m_frameHandlers;
     uint32_t m_index;
     FieldSet<Component> m_fields;
     MessageTable m_messages;
@@ -78,12 +94,28 @@ concept DescribedType = requires(TypeBuilder<T>& b) {
     T::Describe(b);
 };
 
+/// The frame handlers that a behaviour class defines, one bit each (by FrameHandler). An
+/// override that T hides from this function fails to compile here rather than go unseen.
+template <class T>
+constexpr uint8_t FrameHandlersOf() {
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        using Empty = void (Behaviour::*)();
+        auto bit = [](bool own, FrameHandler h) {
+            return static_cast<uint8_t>(own ? 1u << static_cast<int>(h) : 0u);
+        };
+        return bit(!std::is_same_v<decltype(&T::FixedUpdate), Empty>, FrameHandler::FixedUpdate) |
+               bit(!std::is_same_v<decltype(&T::Update), Empty>, FrameHandler::Update) |
+               bit(!std::is_same_v<decltype(&T::LateUpdate), Empty>, FrameHandler::LateUpdate);
+    }
+    return 0;
+}
+
 template <class T>
 TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base) {
     TypeInfo::Factory factory = nullptr;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         factory = [] { return std::unique_ptr<Component>(new T()); };
-    static TypeInfo info(name, base, factory);
+    static TypeInfo info(name, base, factory, typeid(T), FrameHandlersOf<T>());
     if constexpr (DescribedType<T>) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
