@@ -105,6 +105,9 @@ struct BusyLevel : LayerLevel {
     }
 };
 
+// The layer builds every shape a skin smaller, so that it collides at its authored outline.
+constexpr float kSkin = b2_polygonRadius;
+
 b2Vec2 M(Vec2 units) {
     return {units.x / kBlock, units.y / kBlock};
 }
@@ -128,7 +131,10 @@ struct RawLevel {
         for (const Strip& s : kStrips) {
             const float x0 = static_cast<float>(s.x), x1 = static_cast<float>(s.x + s.length);
             const float y0 = static_cast<float>(s.y), y1 = y0 + 1;
-            const b2Vec2 loop[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            const b2Vec2 loop[4] = {{x0 + kSkin, y0 + kSkin},
+                                    {x1 - kSkin, y0 + kSkin},
+                                    {x1 - kSkin, y1 - kSkin},
+                                    {x0 + kSkin, y1 - kSkin}};
             b2ChainShape chain;
             chain.CreateLoop(loop, 4);
             Fixture(*ground, chain, 8, false);
@@ -140,7 +146,7 @@ struct RawLevel {
         player = world.CreateBody(&playerDef);
         for (int i = 0; i < 16; ++i) {
             b2PolygonShape box;
-            box.SetAsBox(0.5f, 0.5f, b2Vec2(0, static_cast<float>(i)), 0);
+            box.SetAsBox(0.5f - kSkin, 0.5f - kSkin, b2Vec2(0, static_cast<float>(i)), 0);
             Fixture(*player, box, 9, false);
         }
         UnitMass(*player);
@@ -150,13 +156,13 @@ struct RawLevel {
             def.position = M(BoxAt(i));
             b2Body* body = world.CreateBody(&def);
             b2PolygonShape box;
-            box.SetAsBox(12 / kBlock, 12 / kBlock);
+            box.SetAsBox(12 / kBlock - kSkin, 12 / kBlock - kSkin);
             Fixture(*body, box, 10, false);
             UnitMass(*body);
         }
         for (int i = 0; i < 10; ++i) {
             b2PolygonShape box;
-            box.SetAsBox(0.5f, 0.5f, M(TriggerAt(i)), 0);
+            box.SetAsBox(0.5f - kSkin, 0.5f - kSkin, M(TriggerAt(i)), 0);
             Fixture(*ground, box, 11, true);
         }
     }
