@@ -5,13 +5,15 @@
 // fixed step of the iterations. The first frame (every behaviour's `Start`) and the frame that
 // loads the next scene are scene loads: they count in the frames per second and are reported on
 // their own, not in the per-frame median and 99th percentile. Each scene of the project also
-// gets a load benchmark.
+// gets two load benchmarks: with its assets cached, and with nothing cached.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
 
 #include "BenchGame.h"
 #include "platform/app/Log.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/SpriteLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,8 +133,29 @@ void BM_LoadScene(benchmark::State& state, const std::shared_ptr<const Project>&
     state.counters["load_median_ms"] = Quantile(loads, 0.5) / 1000;
 }
 
+// The same with nothing cached: every sprite sheet and sound the scene uses is read and decoded,
+// as at the first load of a level in a session.
+void BM_ColdLoadScene(benchmark::State& state, const std::shared_ptr<const Project>& project,
+                      const std::string& scene) {
+    std::vector<double> loads;
+    for (auto _ : state) {
+        SpriteLibrary::Clear();
+        AudioClipLibrary::Clear();
+        HeadlessGame game(project);
+        const auto start = Clock::now();
+        game.LoadScene(scene);
+        const double micros = Micros(Clock::now() - start);
+        state.SetIterationTime(micros / 1e6);
+        loads.push_back(micros);
+    }
+    state.counters["load_median_ms"] = Quantile(loads, 0.5) / 1000;
+}
+
 void RegisterLevel(const std::shared_ptr<const Project>& project, const std::string& scene) {
     benchmark::RegisterBenchmark(("Load/" + scene).c_str(), BM_LoadScene, project, scene)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ColdLoad/" + scene).c_str(), BM_ColdLoadScene, project, scene)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     const std::string solution = SL_SOURCE_DIR "/tests/solutions/" + scene + ".input";
