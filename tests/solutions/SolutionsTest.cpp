@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -306,7 +307,27 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         << "a target in the tile palette is filled from the start";
 }
 
-class LevelShot : public testing::TestWithParam<Solution> {};
+class LevelShot : public testing::TestWithParam<Solution> {
+protected:
+    // Runs the game with `args`, has it draw `frame` into build/<preset>/<folder>/<file>, and
+    // reads the picture back through the sprite loader, drawn 1:1 into a canvas.
+    static std::unique_ptr<sl::Canvas> Screenshot(const char* folder, const std::string& file,
+                                                  int frame, const std::string& args) {
+        const std::filesystem::path shots =
+            std::filesystem::path(SL_GAME_BINARY).parent_path() / folder;
+        std::filesystem::create_directories(shots);
+        const Output out = RunGame(args + " --screenshot " + std::to_string(frame) + ":" +
+                                   (shots / file).string());
+        EXPECT_EQ(out.code, 0) << testing::PrintToString(out.lines);
+        sl::SpriteLibrary::SetRoot(shots.string());
+        const sl::Sprite shot = sl::Sprite::Load(file);
+        if (out.code != 0 || shot.IsPlaceholder()) return nullptr;
+        const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
+        auto c = sl::Canvas::CreateSoftware(w, h);
+        sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
+        return c;
+    }
+};
 
 bool Orange(sl::Color c) {
     return c.r > 0.7f && c.b < 0.5f && c.r > c.g;
@@ -320,20 +341,9 @@ bool Sky(sl::Color c) {
 
 TEST_P(LevelShot, TheFirstFrameDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
     const Solution& s = GetParam();
-    const std::filesystem::path shots =
-        std::filesystem::path(SL_GAME_BINARY).parent_path() / "shots";
-    std::filesystem::create_directories(shots);
-    const std::string file = std::string(s.scene) + ".png";
-    const Output out = RunGame(std::string("--headless --frames 1 --scene ") + s.scene +
-                               " --screenshot 1:" + (shots / file).string());
-    ASSERT_EQ(out.code, 0) << testing::PrintToString(out.lines);
-    // Read back through the sprite loader and drawn 1:1.
-    sl::SpriteLibrary::SetRoot(shots.string());
-    const sl::Sprite shot = sl::Sprite::Load(file);
-    ASSERT_FALSE(shot.IsPlaceholder());
-    const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
-    auto c = sl::Canvas::CreateSoftware(w, h);
-    sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
+    const auto c = Screenshot("shots", std::string(s.scene) + ".png", 1,
+                              std::string("--headless --frames 1 --scene ") + s.scene);
+    ASSERT_TRUE(c);
     // The camera starts 40 units above the player: the head is 40 pixels below the centre,
     // the grass of the tile it stands on 32 further down.
     EXPECT_TRUE(Orange(c->PixelAt(320, 214))) << "the head";
@@ -348,22 +358,13 @@ TEST_P(LevelShot, TheFirstFrameDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
 // The closing fade covers the screen and stays so until the next level loads.
 TEST_P(LevelShot, TheLastFrameOfTheLevelIsFadedToBlack) {
     const Solution& s = GetParam();
-    const std::filesystem::path shots =
-        std::filesystem::path(SL_GAME_BINARY).parent_path() / "level_shots";
-    std::filesystem::create_directories(shots);
-    const std::string file = std::string(s.scene) + "_last.png";
     const int last = s.loadFrame - 1;
-    const Output out =
-        RunGame(std::string("--headless --scene ") + s.scene + " --frames " + std::to_string(last) +
-                " --input " SL_SOURCE_DIR "/tests/solutions/" + s.scene + ".input --screenshot " +
-                std::to_string(last) + ":" + (shots / file).string());
-    ASSERT_EQ(out.code, 0) << testing::PrintToString(out.lines);
-    sl::SpriteLibrary::SetRoot(shots.string());
-    const sl::Sprite shot = sl::Sprite::Load(file);
-    ASSERT_FALSE(shot.IsPlaceholder());
+    const auto c = Screenshot(
+        "level_shots", std::string(s.scene) + "_last.png", last,
+        std::string("--headless --scene ") + s.scene + " --frames " + std::to_string(last) +
+            " --input " SL_SOURCE_DIR "/tests/solutions/" + s.scene + ".input");
+    ASSERT_TRUE(c);
     const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
-    auto c = sl::Canvas::CreateSoftware(w, h);
-    sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
     int lit = 0;
     for (int y = 4; y < h; y += 32)
         for (int x = 4; x < w; x += 32) {
