@@ -4,7 +4,8 @@
 // reachable from the root, between 1 and the maximum; a block that carries an object has no
 // block above it. A death or a win loads another scene; play goes on there.
 //
-// CI plays a few thousand frames a level; for a long run:
+// A plain test run plays a few thousand frames a level; tools/test then plays 100,000 a level
+// (SL_SOAK_FRAMES=100000). By hand:
 //   test_hardening --gtest_filter='Soak*' --soak-frames=100000
 
 #include "audio/AudioTypes.h"
@@ -44,7 +45,8 @@ namespace {
 
 using namespace sl;
 
-// --soak-frames=N (or --soak-frames N) on the test program's command line; 3000 by default.
+// --soak-frames=N (or --soak-frames N) on the test program's command line, else SL_SOAK_FRAMES
+// in the environment; 3000 by default.
 uint64_t SoakFrames() {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     std::vector<std::string> args;
@@ -59,6 +61,8 @@ uint64_t SoakFrames() {
             value = args[i + 1];
         if (!value.empty()) return std::strtoull(value.c_str(), nullptr, 10);
     }
+    if (const char* env = std::getenv("SL_SOAK_FRAMES"); env && *env)
+        return std::strtoull(env, nullptr, 10);
     return 3000;
 }
 
