@@ -8,8 +8,8 @@
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
-#include "platform/audio/PendingAudioDevice.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -65,13 +65,15 @@ void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEven
     media.Queue(events);
 }
 
-// Headless runs and machines without a sound card render to the loopback device. The device
-// opened on a thread of its own; what the opening has to say is logged here, on the main thread.
-std::unique_ptr<AudioDevice> TakeAudio(PendingAudioDevice& pending) {
-    OpenedAudio opened = pending.Take();
-    if (!opened.note.empty()) Log::Warning(opened.note);
-    if (!opened.device) Log::Error("Audio: " + opened.error + "; sounds are off");
-    return std::move(opened.device);
+// Headless runs and machines without a sound card render to the loopback device. It opens on
+// the main thread before any other thread of ours starts: opening may fork a sound server, and
+// a fork while other threads run can leave the child stuck on a lock one of them held.
+std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
+    std::string note, error;
+    auto device = AudioDevice::Open({cl.headless, cl.audioDevice}, &note, &error);
+    if (!note.empty()) Log::Warning(note);
+    if (!device) Log::Error("Audio: " + error + "; sounds are off");
+    return device;
 }
 
 // The first scene: a file named on the command line, or a scene of the project's list. In a
@@ -141,11 +143,10 @@ int Run(const CommandLine& cl) {
     std::string traceError;
     if (!cl.trace.empty() && !Trace::Open(cl.trace, &traceError)) return Fail(traceError);
 
-    // The sound device opens on a thread of its own while the window and the rest start.
-    PendingAudioDevice pendingAudio({cl.headless, cl.audioDevice});
     Engine engine;
     engine.SetProject(project);
     ConnectTrace();
+    std::unique_ptr<AudioDevice> audioDevice = OpenAudio(cl);
     if (project) UseProjectAssets(*project);
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
@@ -163,7 +164,7 @@ int Run(const CommandLine& cl) {
     }
     // Taken before anything else makes objects: the object table is not shared across threads.
     StagedScene staged = firstScene.Take();
-    AudioModule audio(engine, TakeAudio(pendingAudio));
+    AudioModule audio(engine, std::move(audioDevice));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
     if (g_startHook) g_startHook(engine);
