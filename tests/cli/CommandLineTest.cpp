@@ -104,6 +104,18 @@ TEST(CommandLine, HelpAndScriptedRuns) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// A binary inside its build tree, started outside any project folder, falls back to the source
+// tree; --project overrides every other place.
+TEST(CommandLine, VersionNamesTheDataFolderInUse) {
+    std::filesystem::current_path(testing::TempDir()); // no project.json here
+    const sl::test::GameRun plain = sl::test::RunGameBinary("--version");
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_THAT(plain.out, testing::ContainsRegex("^stretchling [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+    EXPECT_THAT(plain.out, HasSubstr("\ndata: " SL_SOURCE_DIR "\n"));
+    EXPECT_THAT(sl::test::RunGameBinary("--project /nowhere --version").out,
+                HasSubstr("\ndata: /nowhere\n"));
+}
+
 TEST(CommandLine, SameSeedSameTrace) {
     const std::string args =
         "--headless --frames 30 --seed 7 --trace - --scene-file " + Fixture("app/two_mains.json");

@@ -56,6 +56,7 @@ const char* CommandLine::Usage() {
            "  --audio-device NAME the sound device to play on (default: the system's)\n"
            "  --debug-build       write the debug-build log lines\n"
            "  --check             load and check every scene of the project, then stop\n"
+           "  --version           the game's version and the data folder it reads\n"
            "  --help              this text\n";
 }
 
@@ -75,6 +76,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.check = true;
         else if (a == "--help" || a == "-h")
             cl.help = true;
+        else if (a == "--version")
+            cl.version = true;
         else if (a == "--frames")
             cl.frames = Number<uint64_t>(a, value());
         else if (a == "--seed")

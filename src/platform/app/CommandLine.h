@@ -30,6 +30,7 @@ struct CommandLine {
     bool debugBuild = false;
     bool check = false; // --check: load and check every scene, then stop
     bool help = false;
+    bool version = false; // --version: print the version and the data folder, then stop
 
     /// Parses the arguments (without the program name); a bad one throws
     /// std::invalid_argument with a one-line message.

@@ -1,6 +1,7 @@
 #include "platform/app/Runner.h"
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/DataFolder.h"
 #include "platform/app/Engine.h"
 #include "platform/app/LevelCheck.h"
 #include "platform/app/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <future>
 #include <stdexcept>
 
@@ -29,12 +29,6 @@ void (*g_startHook)(Engine&) = nullptr;
 int Fail(const std::string& line) {
     std::fprintf(stderr, "stretchling: %s\n", line.c_str());
     return kBadStart;
-}
-
-std::string ProjectDir(const CommandLine& cl) {
-    if (!cl.project.empty()) return cl.project;
-    if (std::filesystem::exists("project.json")) return ".";
-    return SL_SOURCE_DIR;
 }
 
 void ConnectTrace() {
@@ -120,7 +114,7 @@ int Run(const CommandLine& cl) {
 
     std::shared_ptr<const Project> project;
     try {
-        project = std::make_shared<const Project>(Project::Load(ProjectDir(cl)));
+        project = std::make_shared<const Project>(Project::Load(FindDataFolder(cl.project)));
     } catch (const LoadError& e) {
         if (cl.sceneFile.empty() || cl.check) return Fail(e.what());
     }
@@ -193,6 +187,10 @@ int RunFromCommandLine(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("stretchling %s\ndata: %s\n", SL_VERSION, FindDataFolder(cl.project).c_str());
         return 0;
     }
     return Run(cl);
