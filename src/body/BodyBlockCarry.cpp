@@ -22,8 +22,8 @@ void BodyBlock::StartCarrying(Carryable& carryable) {
     top->m_carrying = &carryable;
     Transform& t = carryable.transform();
     t.SetParent(&top->transform(), false);
-    const float y = top->m_size.y * 0.5f + carryable.GetSize().y * 0.5f;
-    t.SetLocalPosition({0, y, 0});
+    // The object's sprite rests on the block's top edge, wherever the sprite's pivot lies.
+    t.SetLocalPosition({0, top->m_size.y * 0.5f + carryable.GetHeightBelowOrigin(), 0});
 }
 
 void BodyBlock::DropCarrying() {

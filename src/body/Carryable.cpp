@@ -30,6 +30,12 @@ Vec2 Carryable::GetSize() const {
     return {bounds.width, bounds.height};
 }
 
+float Carryable::GetHeightBelowOrigin() const {
+    const auto* sprite = GetComponentInChildren<SpriteRenderer>(true);
+    if (!sprite) return 0;
+    return transform().Position().y - sprite->Bounds().y;
+}
+
 void Carryable::OnTriggerEnter(Collider2D& other) {
     if (m_carrying || m_blockPickupTimer > 0) return;
     BodyBlock* block = other.gameObject().GetComponent<BodyBlock>();

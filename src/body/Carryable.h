@@ -20,6 +20,9 @@ public:
     const std::string& GetTypeId() const { return m_typeId; }
     /// World width and height of the first sprite renderer's bounds on or below the object.
     Vec2 GetSize() const;
+    /// How far the first sprite's bottom edge lies below the object's origin, in world units:
+    /// half the height for a centred sprite, 0 for one that stands on its origin.
+    float GetHeightBelowOrigin() const;
     bool IsCarrying() const { return m_carrying; }
     void OnPickup();
     void OnDrop();

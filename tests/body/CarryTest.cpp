@@ -76,6 +76,35 @@ TEST_F(Carry, TouchingBlockPicksUpOnceWithSoundAndADropAndRepickIsSilent) {
     EXPECT_EQ(Plays("PickUp"), 1) << "only the first pickup of an object sounds";
 }
 
+// The level's objects stand on their origin (sprite pivot at the bottom, collider above it);
+// a centred one has its origin in the middle. Either way sprite and collider rest on the block.
+TEST_F(Carry, ACarriedObjectRestsOnTheBlockTopWhereverItsPivotIs) {
+    struct Case {
+        float pivotY;
+        float colliderOffsetY;
+    };
+    for (const Case c : {Case{0.5f, 0}, Case{0, 8}, Case{1, -8}}) {
+        SCOPED_TRACE(c.pivotY);
+        Carryable& cake = Loose({4, 4});
+        auto* look = cake.GetComponentInChildren<SpriteRenderer>();
+        auto frame = std::make_shared<SpriteFrame>(*look->GetSprite().Frame());
+        frame->pivot = {0.5f, c.pivotY};
+        look->SetSprite(Sprite(std::move(frame)));
+        auto* solid = cake.GetComponent<BoxCollider2D>();
+        solid->SetOffset({0, c.colliderOffsetY});
+        Frames(1);
+        root->StartCarrying(cake);
+        const float top = root->transform().Position().y + kBlock / 2;
+        EXPECT_NEAR(look->Bounds().y, top, 0.05f) << "sprite bottom on the block's top";
+        const float colliderBottom =
+            cake.transform().Position().y + solid->Offset().y - solid->Size().y / 2;
+        EXPECT_NEAR(colliderBottom, top, 0.05f);
+        root->DropCarrying();
+        scene.Destroy(cake.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(Carry, TheObjectGoesToTheTopOfTheUpwardRunUnlessABlockThereCarries) {
     ASSERT_TRUE(body->Expand(D::Up));
     BodyBlock* top = Chain()[1];

@@ -123,7 +123,7 @@ const std::vector<Solution>& Solutions() {
          527,
          {"PickUp", "Fill", "PickUp", "Fill", "Door", "Win"},
          {},
-         18127598538889432074ull},
+         10814906688987540017ull},
         {"Spikes",
          "Lotion",
          635,
