@@ -70,7 +70,8 @@ def shared_templates():
     write("templates/block.json", {"object": {
         "name": "Block", "layer": "Player",
         "components": [
-            dict({"type": "BodyBlock", "m_size": [32, 32], "m_animator": ref("face")},
+            dict({"type": "BodyBlock", "m_size": [32, 32], "m_animator": ref("face"),
+                  "m_selectionMark": ref("mark")},
                  **{"m_corner" + n: ref(i) for n, i in
                     [("TopLeft", "tl"), ("TopRight", "tr"), ("BottomLeft", "bl"),
                      ("BottomRight", "br")]}),
@@ -81,7 +82,9 @@ def shared_templates():
             {"type": "Animator", "id": "face", "controller": "anim/head.controller.json"}]}] + [
             {"name": n, "id": i, "active": False, "position": p, "components": [
                 {"type": "SpriteRenderer", "sprite": sprite("body", s), "sortingOrder": 11}]}
-            for n, i, s, p in corners]}})
+            for n, i, s, p in corners] + [
+            {"name": "Mark", "id": "mark", "active": False, "components": [
+                {"type": "SpriteRenderer", "sprite": sprite("body", "select"), "sortingOrder": 13}]}]}})
     write("templates/piece.json", {"object": {"name": "Piece", "layer": "GUI", "children": [
         {"name": "Empty", "layer": "GUI", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("ui", "hud_empty"), "sortingOrder": 100}]},

@@ -39,6 +39,7 @@ void BodyBlockManager::UpdateSprites() {
         AppearanceTwo(*root);
     else
         AppearanceChain(*root);
+    if (m_currBlocks > 1) AppearanceBranches(*root);
 }
 
 void BodyBlockManager::AppearanceOne(BodyBlock& root) {
@@ -63,7 +64,8 @@ void BodyBlockManager::AppearanceTwo(BodyBlock& root) {
         root.SetSprite(m_spriteBodySmallU, kNone, false, 0);
         break;
     }
-    // A root whose newest branch was removed has no next direction; its arms hang upwards.
+    // Without a next direction (a body whose counts disagree with its links) the arms hang
+    // upwards rather than index the direction tables with None.
     PlaceArms(root, IsRealDirection(d) ? d : eBlockDirection::Up);
     if (BodyBlock* head = root.GetSibling(d)) {
         head->SetSprite(m_spriteHead, d, true, m_faceIdleTimer);
@@ -93,6 +95,27 @@ void BodyBlockManager::AppearanceChain(BodyBlock& root) {
         }
         entry = n;
         b = next;
+    }
+}
+
+void BodyBlockManager::AppearanceBranches(BodyBlock& root) {
+    m_branchWalk.clear();
+    auto pushChildren = [this](BodyBlock& b, eBlockDirection skip) {
+        for (int i = 0; i < DirIndex(eBlockDirection::Count); ++i) {
+            const auto dir = static_cast<eBlockDirection>(i);
+            if (dir == b.GetPrevSibling() || dir == skip) continue;
+            if (BodyBlock* child = b.GetSibling(dir)) m_branchWalk.emplace_back(child, dir);
+        }
+    };
+    for (BodyBlock* b = &root; b; b = b->GetSibling(b->GetNextSibling()))
+        pushChildren(*b, b->GetNextSibling());
+    while (!m_branchWalk.empty()) {
+        auto [b, entry] = m_branchWalk.back();
+        m_branchWalk.pop_back();
+        const eBlockDirection n = b->GetNextSibling();
+        b->SetSprite(m_spriteBody, kNone, false, 0);
+        b->SetCorners(entry, b->GetSibling(n) ? n : kNone);
+        pushChildren(*b, eBlockDirection::None);
     }
 }
 

@@ -33,6 +33,9 @@ public:
     void SetNextSibling(eBlockDirection dir, BodyBlock* block);
     void SetPrevSibling(eBlockDirection dir, BodyBlock* block);
     void ClearNextSibling() { m_next = eBlockDirection::None; }
+    /// After the newest child went: m_next names a child still present (the first of Up,
+    /// Down, Left, Right), or None, so the chain goes on through a remaining branch.
+    void FollowRemainingChild();
     void ClearPrevSibling() { m_prev = eBlockDirection::None; }
     void ClearSiblings();
     /// Hands over or drops a carried object, then destroys the block's object (end of frame).
@@ -43,6 +46,8 @@ public:
     void Select() { m_selected = true; }
     void Deselect() { m_selected = false; }
     bool GetSelected() const { return m_selected; }
+    /// Shows or hides the selection mark (absent in level data: nothing to show).
+    void ShowSelectionMark(bool shown);
 
     Vec2 GetBlockSize() const { return m_size; }
     /// The extent along `dir`: the width for Left and Right, the height otherwise.
@@ -78,6 +83,7 @@ public:
     Sprite m_defaultSprite;
     Sprite m_leafSprite;
     Ref<Animator> m_animator;
+    Ref<GameObject> m_selectionMark;
 
     /// The head's idle face state, and the debug line written when it restarts.
     static constexpr const char* FACE_STATE = "HeadIdle";

@@ -100,6 +100,10 @@ void BodyBlock::StartFace(float faceIdleTimer) {
     animator->Play(FACE_STATE, 0, phase);
 }
 
+void BodyBlock::ShowSelectionMark(bool shown) {
+    if (GameObject* mark = m_selectionMark.Get()) mark->SetActive(shown);
+}
+
 void BodyBlock::SetCorners(eBlockDirection fromDir, eBlockDirection toDir) {
     const unsigned shown = FromCorners(fromDir) | ToCorners(toDir);
     Show(m_cornerTopLeft, shown & kTL);

@@ -52,9 +52,19 @@ void BodyBlockManager::Start() {
 
 void BodyBlockManager::SelectBlock(BodyBlock* block) {
     if (!block) return;
-    if (BodyBlock* previous = m_selectedBlock.Get()) previous->Deselect();
+    if (BodyBlock* previous = m_selectedBlock.Get()) {
+        previous->Deselect();
+        previous->ShowSelectionMark(false);
+    }
     m_selectedBlock = block;
     block->Select();
+    ShowSelectionMark();
+}
+
+void BodyBlockManager::ShowSelectionMark() {
+    // Only a branching body can grow from another block than its head.
+    if (BodyBlock* selected = m_selectedBlock.Get())
+        selected->ShowSelectionMark(m_multilimb && m_currBlocks > 1);
 }
 
 bool BodyBlockManager::Expand(eBlockDirection direction) {
@@ -111,11 +121,11 @@ BodyBlock& BodyBlockManager::GrowBlock(BodyBlock& from, eBlockDirection directio
 bool BodyBlockManager::Contract(BodyBlock* block) {
     if (!block || block == m_rootBlock.Get()) return false;
     if (block->GetSiblingCount() > 1) return false;
-    if (BodyBlock* parent = block->GetFirstSibling()) {
-        parent->ClearNextSibling();
-        SelectBlock(parent);
-    }
+    BodyBlock* parent = block->GetFirstSibling();
+    if (parent) SelectBlock(parent);
     block->Remove();
+    // A branch point keeps its other branch on the chain, so the chain still ends in a head.
+    if (parent) parent->FollowRemainingChild();
     Play(m_soundContract);
     --m_currBlocks;
     AfterChange("remove");
@@ -159,6 +169,7 @@ void BodyBlockManager::MoveRootTowards(BodyBlock& root, BodyBlock& first, Vec3 o
 
 void BodyBlockManager::AfterChange(const char* action) {
     UpdateSprites();
+    ShowSelectionMark();
     TraceBodyChange(*this, action);
 }
 

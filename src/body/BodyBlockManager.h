@@ -11,6 +11,8 @@
 #include "platform/render/Sprite.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace sl {
 
@@ -84,12 +86,16 @@ private:
     /// A new block below `from` at `local` in from's space.
     BodyBlock& GrowBlock(BodyBlock& from, eBlockDirection direction, Vec3 local);
     void AfterChange(const char* action);
+    /// The mark on the selected block, shown while a branching body has more than one block.
+    void ShowSelectionMark();
     void Play(const Ref<AudioCue>& cue) const;
 
     // Appearance.
     void AppearanceOne(BodyBlock& root);
     void AppearanceTwo(BodyBlock& root);
     void AppearanceChain(BodyBlock& root);
+    /// Blocks off the chain (side branches) show plain body blocks joined to their neighbours.
+    void AppearanceBranches(BodyBlock& root);
     void PlaceArms(const BodyBlock& at, eBlockDirection d);
     void ShowArms(bool longArms);
 
@@ -104,6 +110,8 @@ private:
     eBlockDirection m_expandButtonDir = eBlockDirection::None;
     Vec3 m_rightArmPos{};
     Vec3 m_leftArmPos{};
+    /// Kept between appearance refreshes so a refresh allocates nothing once it has grown.
+    std::vector<std::pair<BodyBlock*, eBlockDirection>> m_branchWalk;
 };
 
 } // namespace sl

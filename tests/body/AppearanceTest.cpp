@@ -1,5 +1,5 @@
 // The body's appearance: sprites, turns and corner pieces along the chain for one to four
-// blocks, and the arms on the block before the head.
+// blocks, the arms on the block before the head, side branches, and the selection mark.
 
 #include "body/BodyFixture.h"
 #include "platform/physics/HingeJoint2D.h"
@@ -55,6 +55,14 @@ protected:
         std::vector<Look> out;
         for (BodyBlock* b : Chain())
             out.push_back(LookOf(*b));
+        return out;
+    }
+    // The blocks of the body that show a face.
+    std::vector<BodyBlock*> Faces() {
+        std::vector<BodyBlock*> out;
+        scene.ForEach<BodyBlock>([&](BodyBlock& b) {
+            if (b.GetSpriteRenderer()->GetSprite().Name() == "Head") out.push_back(&b);
+        });
         return out;
     }
     bool Shown(const Ref<Rigidbody2D>& arm) const { return arm->gameObject().ActiveSelf(); }
@@ -146,12 +154,56 @@ TEST_F(Appearance, ShrinkingToTwoBlocksKeepsTheRootBlocksCorners) {
     EXPECT_EQ(Looks(), (std::vector<Look>{{"BodySmallR", 0, "TR BR"}, {"Head", -90, ""}}));
 }
 
-TEST_F(Appearance, TwoBlocksWhoseNewestBranchWentBackShowTheRootUnturned) {
+// In a branching body only the chain's end shows a face; side branches are plain body blocks
+// joined to their neighbours, and a removed branch hands the chain to the branch left.
+TEST_F(Appearance, EveryBlockShowsWhatTheChainSaysInABranchingBody) {
     body->m_multilimb = true;
-    Grow({D::Up, D::Down, D::Left}); // a branch up, back to the root, a branch left
-    ASSERT_EQ(body->GetCurrentBlocks(), 3);
-    ASSERT_TRUE(body->Contract(body->GetSelectedBlock()));
-    EXPECT_EQ(root->GetNextSibling(), D::None);
-    EXPECT_EQ(LookOf(*root).sprite, "BodySmallU");
+    Grow({D::Up, D::Down, D::Right}); // a branch up, back to the root, a branch right
+    BodyBlock* up = root->GetSibling(D::Up);
+    BodyBlock* right = root->GetSibling(D::Right);
+    ASSERT_TRUE(up && right);
+    EXPECT_EQ(Faces(), std::vector<BodyBlock*>{right});
+    EXPECT_EQ(LookOf(*up), (Look{"Body", 0, "BL BR"})) << "joined to the root below it";
+
+    ASSERT_TRUE(body->Contract(right));
+    Frames(1);
+    EXPECT_EQ(root->GetNextSibling(), D::Up) << "the branch left carries the chain on";
+    // Two blocks leave the root's corners as they were with three.
+    EXPECT_EQ(Looks(), (std::vector<Look>{{"BodySmallU", 0, "TR BR"}, {"Head", 0, ""}}));
     ExpectOffset(ArmOffset(body->m_armRight, *root), {15.5f, 9.5f});
+
+    Grow({D::Up, D::Up}); // selects the upper block, then grows on from it
+    EXPECT_EQ(Looks(),
+              (std::vector<Look>{{"PantsU", 0, ""}, {"Neck", 0, "BL BR"}, {"Head", 0, ""}}));
+    EXPECT_EQ(Faces(), std::vector<BodyBlock*>{Chain().back()});
+}
+
+TEST_F(Appearance, TheSelectedBlockOfABranchingBodyWearsTheMark) {
+    GameObject& blockTemplate = body->m_blockTemplate->gameObject();
+    body->m_blockTemplate->m_selectionMark =
+        &blockTemplate.GetScene().CreateObject("Mark", &blockTemplate);
+    root->m_selectionMark = &scene.CreateObject("Mark", &root->gameObject());
+    auto marked = [this] {
+        std::vector<BodyBlock*> out;
+        scene.ForEach<BodyBlock>([&](BodyBlock& b) {
+            if (b.m_selectionMark->ActiveSelf()) out.push_back(&b);
+        });
+        return out;
+    };
+    body->m_multilimb = true;
+    body->SelectBlock(root);
+    EXPECT_TRUE(marked().empty()) << "one block: nothing to choose from";
+    Grow({D::Up});
+    BodyBlock* up = Chain()[1];
+    EXPECT_EQ(marked(), std::vector<BodyBlock*>{up});
+    Grow({D::Down}); // selects the root
+    EXPECT_EQ(marked(), std::vector<BodyBlock*>{root});
+    ASSERT_TRUE(body->Expand(D::Up));
+    ASSERT_TRUE(body->Contract(up));
+    Frames(1);
+    EXPECT_TRUE(marked().empty()) << "back to one block";
+
+    body->m_multilimb = false;
+    Grow({D::Up, D::Up});
+    EXPECT_TRUE(marked().empty()) << "a chain grows from its head only";
 }

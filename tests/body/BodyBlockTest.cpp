@@ -63,14 +63,20 @@ TEST_F(BlockNode, ClearingDirectionsKeepsSlotsAndClearSiblingsEmptiesThem) {
     EXPECT_EQ(a.GetNextSibling(), D::None);
 }
 
-TEST_F(BlockNode, RemovedNeighbourReadsEmptyOnceDestroyed) {
+// The object goes at the end of the frame, but for the body a removed block is gone at once.
+TEST_F(BlockNode, RemovedNeighbourReadsEmptyAtOnce) {
     BodyBlock& b = Make("B");
+    BodyBlock& c = Make("C");
     a.SetNextSibling(D::Up, &b);
     b.SetPrevSibling(D::Down, &a);
+    a.SetNextSibling(D::Left, &c);
     b.Remove();
-    EXPECT_EQ(a.GetSiblingCount(), 1) << "the destruction happens at the end of the frame";
+    EXPECT_EQ(a.GetSiblingCount(), 1);
+    EXPECT_EQ(a.GetSibling(D::Up), nullptr);
+    EXPECT_EQ(a.GetFirstSibling(), &c);
+    EXPECT_EQ(a.GetFirstSiblingDirection(), D::Left);
     scene.FlushDestroyed();
-    EXPECT_EQ(a.GetSiblingCount(), 0);
+    EXPECT_EQ(a.GetSiblingCount(), 1);
     EXPECT_EQ(a.GetSibling(D::Up), nullptr);
 }
 

@@ -72,6 +72,25 @@ TEST_F(Shrink, TwoBlocksLeaveOneWhereTheHeadWasAndAOneBlockBodyStays) {
     EXPECT_EQ(Notifications("ShowCtrl"), notified + 10) << "the action still runs each frame";
 }
 
+// Retracting the head and contracting in the same frame: the retracted head is gone for the
+// contract, so the one block left does not step into the head's cell.
+TEST_F(Shrink, RetractAndContractInOneFrameLeaveOneBlockInPlace) {
+    Grow({"ExpandUp"});
+    ASSERT_EQ(body->GetCurrentBlocks(), 2);
+    const Vec3 playerAt = PlayerAt();
+    Down("ExpandDown");
+    Down("Contract");
+    Frames(1);
+    Up("ExpandDown");
+    Up("Contract");
+    Frames(3);
+    EXPECT_EQ(body->GetCurrentBlocks(), 1);
+    EXPECT_EQ(Chain(), std::vector<BodyBlock*>{root});
+    EXPECT_EQ(body->GetSelectedBlock(), root);
+    ExpectNear(PlayerAt(), playerAt);
+    EXPECT_EQ(Plays("Contract"), 1) << "only the retraction removed a block";
+}
+
 TEST_F(Shrink, ContractRepeatsWhileHeldButNotAlongsideAnExpandButton) {
     body->m_maxBlocks = 6;
     Down("ExpandUp");
