@@ -131,7 +131,7 @@ void LevelControls::Resume() {
 
 void LevelControls::Restart() {
     Resume();
-    SceneManager::LoadScene(SceneManager::ActiveSceneName());
+    SceneManager::ReloadActiveScene();
 }
 
 void LevelControls::StepVolume(int audioType, int steps) {

@@ -145,7 +145,7 @@ bool LevelRewind::RewindTo(size_t frame) {
     m_engine.SetDrawing(false);
     Trace::SetMuted(true);
     AudioSource::SetSilentStarts(true);
-    bool ok = m_engine.LoadScene(m_scene);
+    bool ok = m_engine.ReloadScene();
     for (size_t i = 0; ok && i < frame; ++i) {
         m_input.ReplayNextFrame(m_frames[i].input, {});
         m_engine.RunFrame(m_frames[i].seconds);

@@ -8,7 +8,6 @@
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Input.h"
-#include "platform/input/Keyboard.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -120,10 +119,12 @@ void Player::LowerFeet() {
 void Player::Walk() {
     CharacterMovement* mover = m_characterMovement.Get();
     if (m_dead || m_won) {
+        m_walkAxis = 0;
         if (mover) mover->SetWalkDirection({});
         return;
     }
-    if (mover) mover->SetWalkDirection({Input::GetAxis("Horizontal"), 0, 0});
+    m_walkAxis = Input::GetAxis("Horizontal");
+    if (mover) mover->SetWalkDirection({m_walkAxis, 0, 0});
     if (!Input::GetButtonDown("Jump")) return;
     Bridge::Notify("ShowCtrl");
     if (mover) mover->Jump();
@@ -139,7 +140,8 @@ void Player::AnimateLegs() {
     }
     if (!mover->GetWalking()) return;
     const Vec3 scale = feet->transform().LocalScale();
-    const float facing = Keyboard::GetAxis("Horizontal") < 0 ? -1.0f : 1.0f;
+    // The legs face the way the character walks, whichever device steers it.
+    const float facing = m_walkAxis < 0 ? -1.0f : 1.0f;
     feet->transform().SetLocalScale({facing, scale.y, scale.z});
 }
 
@@ -176,8 +178,12 @@ Sequence Player::EndOfLevel(Ref<AudioCue> sound, bool died, std::string nextScen
     if (HUD* hud = HUD::Get()) hud->SetFade(true);
     while (source && source->IsPlaying())
         co_await WaitForEndOfFrame{};
-    // An unknown name is refused (and logged) by the scene loading; the game stays as it is.
-    SceneManager::LoadScene(died ? SceneManager::ActiveSceneName() : nextScene);
+    // A next scene that cannot load is logged and the game goes back to its first scene, so
+    // a won level never leaves the player stuck.
+    if (died)
+        SceneManager::ReloadActiveScene();
+    else
+        SceneManager::LoadSceneOrFirst(nextScene);
 }
 
 } // namespace sl

@@ -56,6 +56,7 @@ private:
     bool m_crouching = false;
     bool m_shouldCrouch = false;
     float m_feetHeight = 0;
+    float m_walkAxis = 0; // the walk direction given this frame
     bool m_dead = false;
     bool m_won = false;
 };

@@ -1,6 +1,6 @@
 // The player controller: crouching by request and by the legs test, standing up only with
-// room, the legs coming down at a constant rate, controls while dead, and the leg animation's
-// facing. The character is kinematic here, so that level geometry can be placed exactly over
+// room, the legs coming down at a constant rate, controls while dead, and the way the legs
+// face. The character is kinematic here, so that level geometry can be placed exactly over
 // the body and legs tests without pushing it away.
 
 #include "player/PlayerFixture.h"
@@ -141,24 +141,28 @@ TEST_F(Controller, TheLegAnimationFollowsWalkingAndGround) {
     EXPECT_TRUE(legs.GetBool("Walking"));
 }
 
-TEST_F(Controller, TheLegsFaceTheEngineKeyboardWhileWalking) {
-    Axis("Horizontal", 1);
+// The input layer's axis is what touch buttons, pads and scripts steer by; the keyboard is
+// only one of its sources.
+TEST_F(Controller, TheLegsFaceTheWalkingDirectionFromAnyDevice) {
+    Axis("Horizontal", -1);
     Frames(2);
-    EXPECT_EQ(feet->transform().LocalScale().x, 1);
-    Key("Left", true);
-    Frames(2);
-    ASSERT_LT(Keyboard::GetAxis("Horizontal"), 0);
     ASSERT_TRUE(mover->GetWalking());
+    ASSERT_EQ(Keyboard::GetAxis("Horizontal"), 0) << "no key is down";
     EXPECT_EQ(feet->transform().LocalScale().x, -1);
-    Key("Left", false);
     Axis("Horizontal", 0.5f);
     Frames(2);
     EXPECT_EQ(feet->transform().LocalScale().x, 1);
+    Axis("Horizontal", -0.25f);
+    Frames(2);
+    EXPECT_EQ(feet->transform().LocalScale().x, -1) << "a slow walk left faces left too";
     Axis("Horizontal", 0);
-    Key("Left", true);
     Frames(2);
     EXPECT_FALSE(mover->GetWalking());
-    EXPECT_EQ(feet->transform().LocalScale().x, 1) << "kept while standing still";
+    EXPECT_EQ(feet->transform().LocalScale().x, -1) << "kept while standing still";
+    Key("Left", true); // the engine keyboard alone does not steer here
+    Axis("Horizontal", 1);
+    Frames(2);
+    EXPECT_EQ(feet->transform().LocalScale().x, 1) << "the walk, not a key, decides";
 }
 
 } // namespace

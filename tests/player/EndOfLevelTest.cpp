@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "player/FollowCamera.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using namespace sl;
@@ -136,13 +137,14 @@ TEST_F(EndOfLevel, ADeathWithoutFollowCameraOrHudStillReloadsWithoutTheShake) {
     EXPECT_EQ(Notifications("ShowDie"), 1) << "through a HUD made on demand";
 }
 
-TEST_F(EndOfLevel, AGoalNamingAnUnknownSceneLeavesTheGameWhereItIs) {
+TEST_F(EndOfLevel, AGoalNamingAnUnknownSceneGoesBackToTheFirstScene) {
     player->MsgGoal("Nowhere");
     Frames(120);
-    EXPECT_THAT(log, testing::Contains(HasSubstr("Nowhere")));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("Nowhere") != l.npos; }),
+              1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Start");
-    EXPECT_EQ(scene.FindFirst<Player>(), player);
-    EXPECT_TRUE(player->HasWon());
+    EXPECT_EQ(scene.FindFirst<Player>(), nullptr) << "the first scene was built, not kept won";
 }
 
 TEST_F(EndOfLevel, AHudWithoutAPlayerShowsNoPiecesAndStillShowsThePopup) {

@@ -1,6 +1,7 @@
 // The game binary plays the fixture levels headless with scripted input: the body carries the
 // cake onto the plate, the door opens, the player walks into the goal and the next scene loads
-// after the win sound; walking into spikes reloads the level after the lose sound.
+// after the win sound (or, when that scene cannot load, the first scene); walking into spikes
+// reloads the level after the lose sound, also a level started from its file.
 
 #include "data/TempTree.h"
 #include "platform/audio/SoundFile.h"
@@ -9,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,12 +38,28 @@ protected:
     }
 
     std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames) {
-        const sl::test::GameRun run = sl::test::RunGameBinary(
-            "--project " + project.Dir() + " --headless --trace - --scene " + scene +
-            " --input " SL_FIXTURES_DIR "/player/" + input + " --frames " + std::to_string(frames) +
-            " 2>/dev/null");
+        return RunFrom("--scene " + scene, input, frames, " 2>/dev/null");
+    }
+    // `start` names the first scene (--scene or --scene-file); stderr goes where `redirect`
+    // says.
+    std::vector<std::string> RunFrom(const std::string& start, const std::string& input, int frames,
+                                     const std::string& redirect) {
+        const sl::test::GameRun run =
+            sl::test::RunGameBinary("--project " + project.Dir() + " --headless --trace - " +
+                                    start + " --input " SL_FIXTURES_DIR "/player/" + input +
+                                    " --frames " + std::to_string(frames) + redirect);
         EXPECT_EQ(run.exitCode, 0);
         return run.Lines();
+    }
+    // The lines that are not trace events: what the game wrote to stderr.
+    static std::vector<std::string> LogLines(const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (!l.starts_with("{")) out.push_back(l);
+        return out;
+    }
+    void Overwrite(const std::string& file, const std::string& text) {
+        std::ofstream(project.Path(file), std::ios::trunc) << text;
     }
     static std::vector<std::string> Of(const std::vector<std::string>& lines,
                                        const std::string& event) {
@@ -103,6 +122,52 @@ TEST_F(ScriptedLevel, WalkingIntoSpikesReloadsTheLevelAfterTheLoseSound) {
     EXPECT_THAT(state[0], HasSubstr("\"player\":{"));
     EXPECT_THAT(state[0], HasSubstr("\"dead\":false")) << "the level was built again";
     EXPECT_THAT(state[0], HasSubstr("\"body\":{\"blocks\":1,\"maxBlocks\":4}"));
+}
+
+TEST_F(ScriptedLevel, DyingInALevelStartedFromItsFileReloadsThatFile) {
+    const auto lines =
+        RunFrom("--scene-file " + project.Path("scenes/hazard.json"), "hazard.input", 130, " 2>&1");
+    EXPECT_THAT(LogLines(lines), testing::IsEmpty());
+    const auto scenes = Of(lines, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"hazard\""));
+    const auto state = Of(lines, "state");
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_THAT(state[0], HasSubstr("\"dead\":false")) << "the file was read again";
+}
+
+TEST_F(ScriptedLevel, AWonLevelWhoseNextSceneCannotLoadGoesBackToTheFirstScene) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;  // what the file is made to hold
+        const char* named; // what the error line names
+    };
+    std::stringstream level;
+    level << std::ifstream(SL_FIXTURES_DIR "/player/project/scenes/level.json").rdbuf();
+    std::string nowhere = level.str();
+    const std::string goal = "\"m_messageString\": \"Next\"";
+    ASSERT_NE(nowhere.find(goal), std::string::npos);
+    nowhere.replace(nowhere.find(goal), goal.size(), "\"m_messageString\": \"Nowhere\"");
+    for (const Case& c : {Case{"a name not in the list", "scenes/level.json", nowhere, "Nowhere"},
+                          Case{"a broken file", "scenes/next.json", "{ \"objects\": [", "next"}}) {
+        SCOPED_TRACE(c.what);
+        Overwrite(c.file, c.text);
+        const auto lines = RunFrom("--scene Level", "goal.input", 300, " 2>&1");
+        const auto errors = LogLines(lines);
+        ASSERT_EQ(errors.size(), 1u) << "one line";
+        EXPECT_THAT(errors[0], HasSubstr(c.named));
+        EXPECT_THAT(errors[0], HasSubstr("Start"));
+        const auto scenes = Of(lines, "scene");
+        ASSERT_EQ(scenes.size(), 2u);
+        EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"Start\""));
+        const auto state = Of(lines, "state");
+        ASSERT_EQ(state.size(), 1u);
+        EXPECT_THAT(state[0], HasSubstr("\"scene\":\"Start\""));
+        std::filesystem::copy_file(SL_FIXTURES_DIR "/player/project/" + std::string(c.file),
+                                   project.Path(c.file),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 } // namespace

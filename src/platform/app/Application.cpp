@@ -16,6 +16,15 @@ bool SceneManager::LoadScene(const std::string& name) {
     return Engine::Current() && Engine::Current()->RequestSceneLoad(name);
 }
 
+bool SceneManager::LoadSceneOrFirst(const std::string& name) {
+    return Engine::Current() &&
+           Engine::Current()->RequestSceneLoad(name, OnLoadFailure::FirstScene);
+}
+
+void SceneManager::ReloadActiveScene() {
+    if (Engine* e = Engine::Current()) e->RequestSceneReload();
+}
+
 std::string SceneManager::ActiveSceneName() {
     return Engine::Current() ? Engine::Current()->ActiveSceneName() : std::string();
 }

@@ -16,6 +16,11 @@ class SceneManager {
 public:
     /// Loads a scene of the project's list at the end of the frame; false for an unknown name.
     static bool LoadScene(const std::string& name);
+    /// The same, but a scene that cannot load (unknown, or a file that fails) gives one error
+    /// line and the project's first scene instead.
+    static bool LoadSceneOrFirst(const std::string& name);
+    /// Loads the running scene again at the end of the frame, from its list entry or its file.
+    static void ReloadActiveScene();
     static std::string ActiveSceneName();
 };
 

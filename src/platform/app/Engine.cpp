@@ -78,20 +78,35 @@ void Engine::RunFrame(double realSeconds) {
         m->AudioUpkeep();
     m_scheduler.ResumeEndOfFrame();
     m_scene.FlushDestroyed();
-    if (m_pendingLoad) {
-        const std::string name = *std::exchange(m_pendingLoad, std::nullopt);
-        LoadScene(name);
-    }
+    if (m_pendingLoad) RunPendingLoad(*std::exchange(m_pendingLoad, std::nullopt));
     if (m_afterFrame) std::exchange(m_afterFrame, nullptr)();
 }
 
-bool Engine::RequestSceneLoad(const std::string& name) {
+bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure) {
     if (!m_project || !m_project->FindScene(name)) {
-        Log::Error("Unknown scene: " + name);
+        if (const std::string* instead = ReportLoadFailure("Unknown scene: " + name, failure))
+            m_pendingLoad = PendingLoad{*instead};
         return false;
     }
-    m_pendingLoad = name;
+    m_pendingLoad = PendingLoad{name, failure};
     return true;
+}
+
+void Engine::RequestSceneReload() {
+    m_pendingLoad = PendingLoad{};
+}
+
+void Engine::RunPendingLoad(const PendingLoad& load) {
+    std::string error;
+    if (AdoptScene(load.name.empty() ? StageActiveScene() : StageScene(load.name), &error)) return;
+    if (const std::string* instead = ReportLoadFailure(error, load.failure)) LoadScene(*instead);
+}
+
+const std::string* Engine::ReportLoadFailure(const std::string& error, OnLoadFailure failure) {
+    const bool fallBack = failure == OnLoadFailure::FirstScene && m_project &&
+                          m_project->FindScene(m_project->firstScene);
+    Log::Error(fallBack ? error + "; loading " + m_project->firstScene + " instead" : error);
+    return fallBack ? &m_project->firstScene : nullptr;
 }
 
 namespace {
@@ -114,13 +129,19 @@ bool Engine::LoadSceneFile(const std::string& path, std::string* error) {
 
 StagedScene Engine::StageScene(const std::string& name) {
     const SceneEntry* entry = m_project ? m_project->FindScene(name) : nullptr;
-    if (!entry) return {name, nullptr, "Unknown scene: " + name};
+    if (!entry) return {name, nullptr, "Unknown scene: " + name, {}};
     return StageFrom(name, m_project->ScenePath(*entry), m_project->ScenesDir());
 }
 
 StagedScene Engine::StageSceneFile(const std::string& path) {
     const std::filesystem::path p(path);
-    return StageFrom(p.stem().string(), path, p.parent_path().string());
+    StagedScene staged = StageFrom(p.stem().string(), path, p.parent_path().string());
+    staged.file = path;
+    return staged;
+}
+
+StagedScene Engine::StageActiveScene() {
+    return m_activeFile.empty() ? StageScene(m_activeScene) : StageSceneFile(m_activeFile);
 }
 
 StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
@@ -129,15 +150,16 @@ StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
     try {
         sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, *staging);
     } catch (const LoadError& e) {
-        return {name, nullptr, e.what()};
+        return {name, nullptr, e.what(), {}};
     }
-    return {name, std::move(staging), {}};
+    return {name, std::move(staging), {}, {}};
 }
 
 bool Engine::AdoptScene(StagedScene staged, std::string* error) {
     if (!staged.objects) return Report(error, staged.error);
     m_scene.DestroyNonPersistentNow();
     m_activeScene = staged.name;
+    m_activeFile = staged.file;
     m_clock.OnSceneLoaded();
     Trace::Event("scene", [&](TraceRecord& r) { r.Set("name", staged.name); });
     for (EngineModule* m : m_modules)

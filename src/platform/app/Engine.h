@@ -28,6 +28,13 @@ struct StagedScene {
     std::string name;
     std::unique_ptr<Scene> objects; // null when the file did not load
     std::string error;              // then the one-line reason
+    std::string file;               // the path when staged from a file, not from the list
+};
+
+/// What a deferred scene load does when the scene cannot load.
+enum class OnLoadFailure {
+    Stay,      // one error line; the running scene goes on
+    FirstScene // one error line; the project's first scene loads instead
 };
 
 class Engine {
@@ -65,8 +72,14 @@ public:
     StagedScene StageScene(const std::string& name);
     StagedScene StageSceneFile(const std::string& path);
     bool AdoptScene(StagedScene staged, std::string* error = nullptr);
-    /// Asks for a scene load at the end of this frame; false for a name not in the list.
-    bool RequestSceneLoad(const std::string& name);
+    /// Asks for a scene load at the end of this frame; false for a name not in the list
+    /// (with FirstScene the first scene is asked for instead).
+    bool RequestSceneLoad(const std::string& name, OnLoadFailure failure = OnLoadFailure::Stay);
+    /// Reads the running scene again from where it came from: its list entry or its file.
+    StagedScene StageActiveScene();
+    bool ReloadScene(std::string* error = nullptr) { return AdoptScene(StageActiveScene(), error); }
+    /// Asks for the running scene to load again at the end of this frame.
+    void RequestSceneReload();
     const std::string& ActiveSceneName() const { return m_activeScene; }
 
     /// Runs `fn` once the current frame has ended, after its scene load (it may run frames
@@ -88,6 +101,14 @@ private:
     void ForEachRunning(FrameHandler handler, Fn&& fn);
     StagedScene StageFrom(const std::string& name, const std::string& file,
                           const std::string& rootDir);
+    struct PendingLoad {
+        std::string name; // empty: the running scene again
+        OnLoadFailure failure = OnLoadFailure::Stay;
+    };
+    void RunPendingLoad(const PendingLoad& load);
+    /// Writes the one error line for a scene that cannot load; the scene to load instead, if
+    /// any.
+    const std::string* ReportLoadFailure(const std::string& error, OnLoadFailure failure);
 
     Clock m_clock;
     Scheduler m_scheduler;
@@ -96,7 +117,8 @@ private:
     std::shared_ptr<const Project> m_project;
     std::vector<EngineModule*> m_modules;
     std::string m_activeScene;
-    std::optional<std::string> m_pendingLoad;
+    std::string m_activeFile; // set when the running scene came from a file
+    std::optional<PendingLoad> m_pendingLoad;
     bool m_quit = false;
     bool m_focus = true;
     bool m_drawing = true;
