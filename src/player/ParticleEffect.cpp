@@ -13,10 +13,24 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& b) {
 
 void ParticleEffect::Start() {
     m_particleSystem = GetComponent<ParticleSystem>();
+    PlayFromStart();
+}
+
+void ParticleEffect::PlayFromStart() {
     ParticleSystem* system = m_particleSystem.Get();
     if (!system || m_startSimulatedOffsetTime <= 0) return;
     system->Simulate(m_startSimulatedOffsetTime);
     system->Play();
+}
+
+void ParticleEffect::Restart() {
+    ParticleSystem* system = m_particleSystem.Get();
+    m_free = false;
+    if (!system) return;
+    system->Stop();
+    system->Clear();
+    system->Play();
+    PlayFromStart();
 }
 
 void ParticleEffect::StopAndDestroy() {
@@ -32,7 +46,10 @@ void ParticleEffect::StopAndDestroy() {
 
 void ParticleEffect::Update() {
     const ParticleSystem* system = m_particleSystem.Get();
-    if (system && m_destroyAutomatically && !system->IsAlive())
+    if (!system || !m_destroyAutomatically || system->IsAlive()) return;
+    if (m_pooled)
+        m_free = true;
+    else
         gameObject().GetScene().Destroy(gameObject());
 }
 

@@ -15,6 +15,13 @@ public:
 
     /// Ends the effect: at once, or once its last particle has died.
     void StopAndDestroy();
+    /// Pooled: once died out, the object is kept for its owner to play again instead of
+    /// being destroyed (it stays active: switching objects on and off costs more).
+    void SetPooled(bool pooled) { m_pooled = pooled; }
+    /// A pooled effect that has died out.
+    bool IsFree() const { return m_free; }
+    /// Plays the effect again from its start, as a fresh copy would.
+    void Restart();
 
     void Start() override;
     void Update() override;
@@ -26,7 +33,11 @@ public:
     float m_startSimulatedOffsetTime = 0;
 
 private:
+    void PlayFromStart();
+
     Ref<ParticleSystem> m_particleSystem;
+    bool m_pooled = false;
+    bool m_free = false;
     // Receives at most one particle: the renderer switch only asks whether any lives.
     std::array<Particle, 1> m_particleBuffer{};
 };

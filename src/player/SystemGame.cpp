@@ -52,23 +52,40 @@ void SystemGame::UpdateWind() {
 void SystemGame::Update() {
     UpdateWind();
     for (OceanParticle& entry : m_particles) {
-        const GameObject* templ = entry.m_template.Get();
+        GameObject* templ = entry.m_template.Get();
         if (!SystemTime::TimePassed(entry.m_frequency.Value()) || !templ) continue;
         Spawn(*templ);
         entry.m_frequency.Randomise();
     }
 }
 
-void SystemGame::Spawn(const GameObject& templ) {
+void SystemGame::Spawn(GameObject& templ) {
     const Camera* camera = m_gameCamera.Get();
     const float u = Random::Range(SPAWN_VIEWPORT_MIN, SPAWN_VIEWPORT_MAX);
     const float v = Random::Range(SPAWN_VIEWPORT_MIN, SPAWN_VIEWPORT_MAX);
     // Without a camera (which the level must set) the viewport point stands for itself.
     const Vec3 at = camera ? camera->ViewportToWorldPoint({u, v, 0}) : Vec3{u, v, 0};
+    GameObject& spawned = Take(templ);
+    spawned.transform().SetPosition(at);
+    spawned.transform().SetRotation(0);
+    if (spawned.transform().Parent() != &transform())
+        spawned.transform().SetParent(&transform(), true);
+}
+
+GameObject& SystemGame::Take(GameObject& templ) {
+    for (const Pooled& p : m_pool) {
+        ParticleEffect* effect = p.effect.Get();
+        if (!effect || !effect->IsFree() || p.from.Get() != &templ) continue;
+        effect->Restart();
+        return effect->gameObject();
+    }
     GameObject& clone = gameObject().GetScene().Clone(templ);
-    clone.transform().SetPosition(at);
-    clone.transform().SetRotation(0);
-    clone.transform().SetParent(&transform(), true);
+    auto* effect = clone.GetComponent<ParticleEffect>();
+    if (effect && effect->m_destroyAutomatically) {
+        effect->SetPooled(true);
+        m_pool.push_back({effect, &templ});
+    }
+    return clone;
 }
 
 } // namespace sl

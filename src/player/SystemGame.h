@@ -1,10 +1,13 @@
 #pragma once
 // The level's world singleton: the wind, the camera that names the view, and the ambient
-// objects (`OceanParticle` kinds) spawned around the view at random intervals.
+// objects (`OceanParticle` kinds) spawned around the view at random intervals. Ambient
+// effects that remove themselves once died out are kept and spawned again instead, so a
+// steady level makes no new objects for them.
 
 #include "core/MinMaxRange.h"
 #include "core/Singleton.h"
 #include "platform/render/Camera.h"
+#include "player/ParticleEffect.h"
 
 #include <vector>
 
@@ -37,10 +40,20 @@ public:
     std::vector<OceanParticle> m_particles;
 
 private:
+    /// An ambient effect kept once died out, to be spawned again.
+    struct Pooled {
+        Ref<ParticleEffect> effect;
+        Ref<GameObject> from; // its template
+    };
+
     void UpdateWind();
-    void Spawn(const GameObject& templ);
+    void Spawn(GameObject& templ);
+    /// A died-out pooled copy of `templ` played again, or a new copy (pooled when it is an
+    /// effect that would remove itself).
+    GameObject& Take(GameObject& templ);
 
     Vec2 m_windVelocity{};
+    std::vector<Pooled> m_pool;
 };
 
 } // namespace sl

@@ -107,6 +107,39 @@ TEST_F(Ambience, SpawnedObjectsAppearAroundTheViewUnderTheSystem) {
     EXPECT_GT(maxX, 640);
 }
 
+// A mote that dies out is switched off and spawned again: a steady level makes no new objects.
+TEST_F(Ambience, AmbientEffectsThatDieOutAreSpawnedAgainNotCopied) {
+    GameObject& mote = templates.CreateObject("Mote");
+    auto& system = mote.AddComponent<ParticleSystem>();
+    system.emissionRate = 0;
+    system.bursts = {{0, 1}};
+    system.looping = false;
+    system.duration = 0.1f;
+    system.startLifetime = {0.2f, 0.2f};
+    mote.AddComponent<ParticleSystemRenderer>();
+    mote.AddComponent<ParticleEffect>().m_destroyAutomatically = true;
+    SystemGame& game = Game();
+    SystemGame::OceanParticle entry;
+    entry.m_template = &mote;
+    entry.m_frequency = MinMaxRange(0.5f);
+    game.m_particles = {entry};
+    int spawns = 0;
+    int lit = 0; // particles of the spawned mote in the previous frame
+    Ref<GameObject> first;
+    for (int frame = 0; frame < 600; ++frame) {
+        Frames(1);
+        ASSERT_LE(Spawned(game), 1) << "frame " << frame;
+        if (Spawned(game) == 0) continue;
+        GameObject& spawned = game.transform().Children()[0]->gameObject();
+        if (!first) first = &spawned;
+        ASSERT_EQ(&spawned, first.Get()) << "the first copy, again, at frame " << frame;
+        const int count = spawned.GetComponent<ParticleSystem>()->ParticleCount();
+        if (count > lit) ++spawns;
+        lit = count;
+    }
+    EXPECT_GE(spawns, 18) << "a burst every half second";
+}
+
 SinMotion& Motion(Scene& scene, Vec3 scale = {1, 1, 1}) {
     GameObject& o = scene.CreateObject("Buoy");
     o.transform().SetLocalScale(scale);
