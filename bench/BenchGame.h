@@ -4,12 +4,11 @@
 // bindings and, when asked, drawing of every frame into the software canvas (shown nowhere,
 // as a window would show it). The physics module can time its fixed steps.
 
-#include "audio/AudioTypes.h"
-#include "body/BodyTypes.h"
-#include "core/CoreTypes.h"
+#include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
+#include "platform/app/Runner.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
@@ -18,7 +17,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderModule.h"
-#include "player/PlayerTypes.h"
 
 #include <chrono>
 #include <memory>
@@ -27,14 +25,6 @@
 #include <vector>
 
 namespace sl::bench {
-
-/// Makes the game's component classes known to the scene loader.
-inline void RegisterGameTypes() {
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterBodyTypes();
-    RegisterPlayerTypes();
-}
 
 /// The fixed steps' costs in microseconds: the layer's whole step, and Box2D's own step in it.
 struct StepTimes {
@@ -83,6 +73,8 @@ struct DiscardPresenter final : Presenter {
 };
 
 enum class Drawing { Off, EveryFrame };
+/// Whether the run adds what the binary adds before its first scene (restart, pause, rewind).
+enum class RunControls { Off, AsTheBinary };
 
 /// One headless run of the project, seeded as the game binary seeds it by default. The modules
 /// run in the game binary's order: physics, input, drawing, audio.
@@ -90,7 +82,8 @@ class HeadlessGame {
     std::shared_ptr<const Project> m_project; // first: the members below read it
 
 public:
-    explicit HeadlessGame(std::shared_ptr<const Project> project, Drawing drawing = Drawing::Off)
+    explicit HeadlessGame(std::shared_ptr<const Project> project, Drawing drawing = Drawing::Off,
+                          RunControls controls = RunControls::Off)
         : m_project(std::move(project)) {
         Random::Seed(1);
         engine.SetProject(m_project);
@@ -101,6 +94,7 @@ public:
         std::string note, error;
         m_audio =
             std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
+        if (controls == RunControls::AsTheBinary) RunStartHook(engine);
     }
 
     /// Loads a scene of the project's list, or a scene file; throws when it fails.

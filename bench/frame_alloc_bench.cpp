@@ -1,6 +1,7 @@
 // Heap allocations per frame in steady play, counted by a replaced global operator new, on the
 // body and player fixture levels and on every level of the game, run as the game runs them headless
-// (physics, audio on the loopback device, the input layer). The target is zero outside scene loads,
+// (physics, audio on the loopback device, the input layer, and the restart, pause and rewind
+// controls that the binary adds before its first scene). The target is zero outside scene loads,
 // growth and shrinking, spawns and sound starts: the measured frames come after a warm-up and hold
 // none of those. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
 // allocations it counted instead of timing.
@@ -82,7 +83,8 @@ struct HeadlessRun {
 
     HeadlessRun(const std::string& projectDir, const std::string& scene, bool sceneIsFile,
                 const std::string& input)
-        : game(std::make_shared<const Project>(Project::Load(projectDir))) {
+        : game(std::make_shared<const Project>(Project::Load(projectDir)), bench::Drawing::Off,
+               bench::RunControls::AsTheBinary) {
         // A path, or the script's own text.
         if (!input.empty())
             script =
@@ -131,10 +133,18 @@ const std::vector<Level>& Levels() {
             {"player/Level crouching", player, "Level", false, "1 down Crouch\n", 120},
             {"player/Hazard idle", player, "Hazard", false, "", 120},
         };
+        // The ambient motes live 8 s each and are spawned again once died out: after 10 s the
+        // pool holds as many as ever live at once.
+        constexpr int kMotesPooled = 600;
         for (const SceneEntry& entry : Project::Load(SL_SOURCE_DIR).scenes)
-            out.push_back({entry.name + " idle", SL_SOURCE_DIR, entry.name, false, "", 120});
-        out.push_back(
-            {"Branch after growing a branch", SL_SOURCE_DIR, "Branch", false, kBranchGrowth, 120});
+            out.push_back(
+                {entry.name + " idle", SL_SOURCE_DIR, entry.name, false, "", kMotesPooled});
+        out.push_back({"Branch after growing a branch", SL_SOURCE_DIR, "Branch", false,
+                       kBranchGrowth, kMotesPooled});
+        out.push_back({"Walk walking left, then right", SL_SOURCE_DIR, "Walk", false,
+                       "1 axis Horizontal -1\n200 axis Horizontal 1\n400 axis Horizontal -1\n"
+                       "600 axis Horizontal 1\n800 axis Horizontal -1\n1000 axis Horizontal 1\n",
+                       kMotesPooled});
         return out;
     }();
     return levels;
@@ -191,7 +201,7 @@ int PrintSites() {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::RegisterGameTypes();
+    RegisterGameTypes(); // as the game binary does
     if (const char* sites = std::getenv("SL_ALLOC_SITES"); sites && *sites == '1')
         return PrintSites();
     benchmark::RegisterBenchmark("BM_AllocationsPerFrame", BM_AllocationsPerFrame)

@@ -6,7 +6,6 @@
 #include "audio/SystemAudio.h"
 #include "body/HUD.h"
 #include "core/SystemTime.h"
-#include "extras/ExtrasTypes.h"
 #include "extras/LevelControls.h"
 #include "extras/LevelRewind.h"
 
@@ -21,10 +20,9 @@ using namespace sl;
 
 constexpr int kTwoMinutes = 120 * 60;
 
-// The extras' types join the game's before the project's scenes are read.
+// The game's types are known before the project's scenes are read.
 std::shared_ptr<const Project> FixtureProject() {
-    bench::RegisterGameTypes();
-    RegisterExtrasTypes();
+    RegisterGameTypes(); // as the game binary does
     return std::make_shared<const Project>(
         Project::Load(SL_SOURCE_DIR "/tests/fixtures/player/project"));
 }

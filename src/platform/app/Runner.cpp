@@ -161,7 +161,7 @@ int Run(const CommandLine& cl) {
     AudioModule audio(engine, std::move(audioDevice));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
 
-    if (g_startHook) g_startHook(engine);
+    RunStartHook(engine);
     if (!engine.AdoptScene(std::move(staged), &error)) {
         DisconnectTrace();
         return Fail(error);
@@ -176,6 +176,10 @@ int Run(const CommandLine& cl) {
 
 void SetRunStartHook(void (*hook)(Engine&)) {
     g_startHook = hook;
+}
+
+void RunStartHook(Engine& engine) {
+    if (g_startHook) g_startHook(engine);
 }
 
 int RunFromCommandLine(int argc, char** argv) {

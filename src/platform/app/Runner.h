@@ -12,5 +12,7 @@ int RunFromCommandLine(int argc, char** argv);
 /// What the game adds to a run once its engine and media are ready, just before the first
 /// scene loads (the controls that live across scenes: restart, pause, rewind).
 void SetRunStartHook(void (*hook)(Engine&));
+/// Runs that hook on `engine`, as a run does; benchmarks call it to play the game as it runs.
+void RunStartHook(Engine& engine);
 
 } // namespace sl
