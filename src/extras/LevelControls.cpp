@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Clock.h"
 
@@ -77,6 +78,7 @@ void LevelControls::OnDestroy() {
 LevelControls::~LevelControls() = default;
 
 void LevelControls::Update() {
+    ApplySavedVolumes();
     if (Input::GetButtonDown("Pause")) {
         if (m_paused)
             Resume();
@@ -141,6 +143,20 @@ void LevelControls::StepVolume(int audioType, int steps) {
     const float now = std::round(SystemAudio::GetVolume(type) / kVolumeStep) * kVolumeStep;
     const float next = std::clamp(now + kVolumeStep * static_cast<float>(steps), 0.0f, 1.0f);
     SystemAudio::SetVolume(type, next < kVolumeStep / 2 ? kVolumeOff : next);
+    PlayerSettings settings = Progress::Settings();
+    (type == AudioCue::Music ? settings.musicVolume : settings.soundVolume) = next;
+    Progress::SetSettings(settings);
+}
+
+void LevelControls::ApplySavedVolumes() {
+    // Once the game's audio exists; a run that keeps nothing starts at the defaults.
+    if (m_volumesApplied || !SystemAudio::HasInstance()) return;
+    m_volumesApplied = true;
+    if (!Progress::Kept()) return;
+    const PlayerSettings settings = Progress::Settings();
+    for (const auto& [type, volume] : {std::pair{AudioCue::Music, settings.musicVolume},
+                                       std::pair{AudioCue::Sound, settings.soundVolume}})
+        SystemAudio::SetVolume(type, volume < kVolumeStep / 2 ? kVolumeOff : volume);
 }
 
 void LevelControls::UpdateOverlay() {

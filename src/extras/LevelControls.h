@@ -2,8 +2,9 @@
 // The controls that live across scenes, on a persistent object of the GUI layer (which keeps
 // running while the game is paused): "Restart" reloads the active scene at once, "Pause" (or
 // losing focus) pauses through SystemTime and shows the pause overlay, "VolumeUp" and
-// "VolumeDown" change the sound volume. While paused the clock's scale is held at 0, so the
-// physics and every timed sequence stand still and the bodies keep their velocities.
+// "VolumeDown" change the sound volume (kept in the save file, when the run keeps one). While
+// paused the clock's scale is held at 0, so the physics and every timed sequence stand still
+// and the bodies keep their velocities.
 
 #include "extras/LevelRewind.h"
 #include "platform/scene/GameObject.h"
@@ -49,12 +50,14 @@ public:
     std::vector<std::string> OverlayLines() const;
 
 private:
+    void ApplySavedVolumes();
     void UpdateOverlay();
     void Activate(Item item);
     void ShowOverlay();
     void RefreshOverlay();
 
     bool m_paused = false;
+    bool m_volumesApplied = false;
     float m_scaleBefore = 1;
     Item m_selected = Item::Resume;
     Ref<GameObject> m_overlay;

@@ -8,6 +8,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
 
 #include <bit>
@@ -141,6 +142,7 @@ bool LevelRewind::RewindTo(size_t frame) {
     // The replay starts unpaused, as the level did; the pauses kept come back with it.
     if (LevelControls* controls = LevelControls::Current()) controls->Resume();
     m_resimulating = g_resimulating = true;
+    Progress::SetHeld(true);
     const bool drawing = m_engine.Drawing();
     m_engine.SetDrawing(false);
     Trace::SetMuted(true);
@@ -154,6 +156,7 @@ bool LevelRewind::RewindTo(size_t frame) {
     Trace::SetMuted(false);
     m_engine.SetDrawing(drawing);
     m_resimulating = g_resimulating = false;
+    Progress::SetHeld(false);
     clock.SetFrameCount(liveFrame);
     m_frames.resize(frame);
     if (m_holding) {

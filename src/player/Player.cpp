@@ -11,6 +11,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/save/Progress.h"
 #include "platform/time/Clock.h"
 #include "player/CharacterMovement.h"
 #include "player/FollowCamera.h"
@@ -155,6 +156,10 @@ void Player::MsgGoal(const std::string& nextLevel) {
     if (m_dead || m_won) return;
     if (!EveryTargetFilled(gameObject().GetScene())) return;
     m_won = true;
+    // Recorded at the door, before the closing fade and the next scene's load.
+    const BodyBlockManager* body = m_bodyBlockManager.Get();
+    Progress::RecordFinish(SceneManager::ActiveSceneName(), Time::timeSinceLevelLoad(),
+                           body ? body->GetCurrentBlocks() : 1);
     StartSequence(EndOfLevel(m_soundWin, false, nextLevel));
 }
 

@@ -5,7 +5,9 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
+#include "platform/save/Progress.h"
 #include "platform/time/Clock.h"
+#include "player/LevelSelect.h"
 
 namespace sl {
 
@@ -40,10 +42,14 @@ void Splash::PlayTextOut() {
 }
 
 void Splash::Update() {
-    if (m_canStart && Input::GetButtonDown("Jump")) {
-        Bridge::Notify("ShowStartGame");
-        // An unknown name is refused (and logged) by the scene loading; the title stays.
-        SceneManager::LoadScene(m_nextScene);
+    if (m_canStart && !m_levelSelect && Input::GetButtonDown("Jump")) {
+        if (Progress::AnyFinished()) {
+            m_levelSelect = &LevelSelect::Open(gameObject().GetScene()).gameObject();
+        } else {
+            Bridge::Notify("ShowStartGame");
+            // An unknown name is refused (and logged) by the scene loading; the title stays.
+            SceneManager::LoadScene(m_nextScene);
+        }
     }
     UpdateEscape();
 }

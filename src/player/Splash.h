@@ -1,6 +1,7 @@
 #pragma once
 // The title screen: the title animation calls the sound hooks and, once the title is shown,
-// allows the start; "Jump" then loads the first level. Escape held past 1.5 s quits.
+// allows the start; "Jump" then loads the first level, or opens the level select once the
+// save data holds a finished level. Escape held past 1.5 s quits.
 
 #include "audio/AudioCue.h"
 #include "platform/scene/GameObject.h"
@@ -40,6 +41,7 @@ private:
     void UpdateEscape();
 
     bool m_canStart = false;
+    Ref<GameObject> m_levelSelect;
     float m_escHeldTime = 0;
 };
 

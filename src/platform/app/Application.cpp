@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Engine.h"
+#include "platform/data/Project.h"
 
 namespace sl {
 
@@ -27,6 +28,15 @@ void SceneManager::ReloadActiveScene() {
 
 std::string SceneManager::ActiveSceneName() {
     return Engine::Current() ? Engine::Current()->ActiveSceneName() : std::string();
+}
+
+std::vector<std::string> SceneManager::LevelNames() {
+    std::vector<std::string> names;
+    const Project* project = Engine::Current() ? Engine::Current()->GetProject() : nullptr;
+    if (!project) return names;
+    for (const SceneEntry& entry : project->scenes)
+        if (entry.name != project->firstScene) names.push_back(entry.name);
+    return names;
 }
 
 } // namespace sl

@@ -3,6 +3,7 @@
 // active scene's name, quitting and focus. Each call is a no-op without an engine.
 
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -22,6 +23,8 @@ public:
     /// Loads the running scene again at the end of the frame, from its list entry or its file.
     static void ReloadActiveScene();
     static std::string ActiveSceneName();
+    /// The project's scene list in order, the first scene (the title) left out: the levels.
+    static std::vector<std::string> LevelNames();
 };
 
 } // namespace sl

@@ -54,6 +54,9 @@ const char* CommandLine::Usage() {
            "  --trace FILE        JSON lines of what happened; - for stdout\n"
            "  --project DIR       the folder holding project.json\n"
            "  --audio-device NAME the sound device to play on (default: the system's)\n"
+           "  --save-dir DIR      keep the save file (progress, settings) in DIR; headless\n"
+           "                      runs keep none without it\n"
+           "  --no-save           read and write no save file\n"
            "  --debug-build       write the debug-build log lines\n"
            "  --check             load and check every scene of the project, then stop\n"
            "  --version           the game's version and the data folder it reads\n"
@@ -74,6 +77,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.debugBuild = true;
         else if (a == "--check")
             cl.check = true;
+        else if (a == "--no-save")
+            cl.noSave = true;
         else if (a == "--help" || a == "-h")
             cl.help = true;
         else if (a == "--version")
@@ -106,11 +111,15 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.project = value();
         else if (a == "--audio-device")
             cl.audioDevice = value();
+        else if (a == "--save-dir")
+            cl.saveDir = value();
         else
             throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (!cl.scene.empty() && !cl.sceneFile.empty())
         throw std::invalid_argument("--scene and --scene-file exclude each other");
+    if (cl.noSave && !cl.saveDir.empty())
+        throw std::invalid_argument("--save-dir and --no-save exclude each other");
     return cl;
 }
 

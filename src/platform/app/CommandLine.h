@@ -27,6 +27,9 @@ struct CommandLine {
     std::string project; // the folder holding project.json
     /// The sound device to open; empty for the system's default.
     std::string audioDevice;
+    /// Where the save file lives (--save-dir); empty for the user's folder in a window.
+    std::string saveDir;
+    bool noSave = false; // --no-save: nothing read or written
     bool debugBuild = false;
     bool check = false; // --check: load and check every scene, then stop
     bool help = false;

@@ -19,7 +19,11 @@ std::string Own(char* path) {
 } // namespace
 
 std::string Platform::BasePath() {
-    return Own(SDL_GetBasePath()); // needs no SDL_Init
+    return Own(SDL_GetBasePath()); // neither needs SDL_Init
+}
+
+std::string Platform::PreferencePath() {
+    return Own(SDL_GetPrefPath("", "stretchling"));
 }
 
 } // namespace sl

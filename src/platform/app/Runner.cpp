@@ -6,6 +6,7 @@
 #include "platform/app/LevelCheck.h"
 #include "platform/app/Log.h"
 #include "platform/app/MediaSession.h"
+#include "platform/app/Platform.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
@@ -15,9 +16,11 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/save/SaveStore.h"
 
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <stdexcept>
 
 namespace sl {
@@ -57,6 +60,20 @@ void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEven
         if (e.kind == InputEvent::Kind::Focus) engine.SetFocus(e.on);
     // Buttons, axes and keys reach the game through the input layer.
     media.Queue(events);
+}
+
+// Where the save file lives. Headless runs are the tests' and the replays': they keep nothing
+// unless told where, so they repeat exactly and never touch the user's folder.
+std::optional<std::string> SaveFolder(const CommandLine& cl) {
+    if (cl.noSave) return std::nullopt;
+    if (!cl.saveDir.empty()) return cl.saveDir;
+    if (cl.headless) return std::nullopt;
+    std::string folder = Platform::PreferencePath();
+    if (folder.empty()) {
+        Log::Warning("save: the system names no folder for the save file; nothing is kept");
+        return std::nullopt;
+    }
+    return folder;
 }
 
 // Headless runs and machines without a sound card render to the loopback device. It opens on
@@ -140,6 +157,8 @@ int Run(const CommandLine& cl) {
     Engine engine;
     engine.SetProject(project);
     ConnectTrace();
+    std::optional<SaveStore> save;
+    if (std::optional<std::string> folder = SaveFolder(cl)) save.emplace(std::move(*folder));
     std::unique_ptr<AudioDevice> audioDevice = OpenAudio(cl);
     if (project) UseProjectAssets(*project);
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));

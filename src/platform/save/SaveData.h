@@ -1,0 +1,33 @@
+#pragma once
+// What the game remembers between runs: the finished levels and the player's settings.
+
+#include <map>
+#include <string>
+
+namespace sl {
+
+struct LevelRecord {
+    double bestSeconds = 0; // the fastest finish
+    int fewestBlocks = 0;   // the fewest body blocks at a finish
+};
+
+enum class Scaling { Whole, Fit };
+enum class TouchButtons { Auto, Always, Never };
+
+struct PlayerSettings {
+    float musicVolume = 1; // 0..1
+    float soundVolume = 1; // 0..1
+    bool fullscreen = false;
+    int windowWidth = 0, windowHeight = 0; // 0: the default size
+    Scaling scaling = Scaling::Whole;
+    TouchButtons touchButtons = TouchButtons::Auto;
+    std::string bindingsJson; // the player's remapped bindings; empty for the project's
+};
+
+struct SaveData {
+    static constexpr int kVersion = 1;
+    std::map<std::string, LevelRecord> levels; // by scene name
+    PlayerSettings settings;
+};
+
+} // namespace sl

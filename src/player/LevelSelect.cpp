@@ -1,0 +1,150 @@
+#include "player/LevelSelect.h"
+
+#include "core/eLayers.h"
+#include "platform/app/Application.h"
+#include "platform/bridge/Bridge.h"
+#include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/save/Progress.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sl {
+namespace {
+
+constexpr float kLineHeight = 24;
+constexpr float kTop = 120;
+const Color kSelected{1, 0.85f, 0.2f, 1};
+const Color kOpen{1, 1, 1, 1};
+const Color kLocked{0.55f, 0.55f, 0.6f, 1};
+
+std::string Seconds(double s) {
+    char text[32];
+    const int minutes = static_cast<int>(s / 60);
+    if (minutes == 0)
+        std::snprintf(text, sizeof text, "%.1f s", s);
+    else
+        std::snprintf(text, sizeof text, "%d:%04.1f", minutes, s - 60.0 * minutes);
+    return text;
+}
+
+TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
+    GameObject& o = parent.GetScene().CreateObject(name, &parent);
+    o.SetLayer(eGUI);
+    o.transform().SetLocalPosition(Vec3(0, y, 0));
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetFontSize(size);
+    label.SetAlignment(TextAlignment::Center);
+    label.SetAnchor(TextAnchor::MiddleCenter);
+    o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
+    return label;
+}
+
+} // namespace
+
+std::vector<LevelSelect::Entry> LevelSelect::ReadEntries() {
+    std::vector<Entry> entries;
+    bool open = true; // up to and with the first unfinished level
+    for (const std::string& name : SceneManager::LevelNames()) {
+        Entry e{name};
+        if (const LevelRecord* record = Progress::Finished(name)) {
+            e.finished = true;
+            e.bestSeconds = record->bestSeconds;
+        }
+        e.locked = !open;
+        if (!e.finished) open = false;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+int LevelSelect::FirstCursor(const std::vector<Entry>& entries) {
+    const auto unfinished =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.finished; });
+    return unfinished == entries.end() ? 0 : static_cast<int>(unfinished - entries.begin());
+}
+
+std::string LevelSelect::LineText(int index, const Entry& entry) {
+    std::string text = std::to_string(index + 1) + "  " + entry.scene;
+    if (entry.locked) return text + "  (locked)";
+    if (entry.finished)
+        text += entry.bestSeconds > 0 ? "  \u2713 " + Seconds(entry.bestSeconds) : "  \u2713";
+    return text;
+}
+
+LevelSelect& LevelSelect::Open(Scene& scene) {
+    GameObject& root = scene.CreateObject("LevelSelect");
+    root.SetLayer(eGUI);
+    LevelSelect& select = root.AddComponent<LevelSelect>();
+    select.m_entries = ReadEntries();
+    select.m_cursor = FirstCursor(select.m_entries);
+    select.Build();
+    return select;
+}
+
+void LevelSelect::Build() {
+    // A dark veil over the title, under the lines.
+    GameObject& veil = gameObject().GetScene().CreateObject("Veil", &gameObject());
+    veil.SetLayer(eGUI);
+    SpriteRenderer& sprite = veil.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(SpriteLibrary::Get("sprites/fade.png"));
+    sprite.SetColor(Color{0.05f, 0.04f, 0.1f, 0.85f});
+    sprite.SetSortingOrder(990);
+    AddLine(gameObject(), "Heading", kTop + kLineHeight * 0.5f, 26).SetText("Choose a level");
+    for (int i = 0; i < kVisibleLines && i < static_cast<int>(m_entries.size()); ++i)
+        m_lines.emplace_back(&AddLine(gameObject(), "Line" + std::to_string(i),
+                                      kTop - kLineHeight * (static_cast<float>(i) + 1.5f), 18));
+    Refresh();
+}
+
+void LevelSelect::Update() {
+    if (Input::GetButtonDown("ExpandUp")) Move(-1);
+    if (Input::GetButtonDown("ExpandDown")) Move(1);
+    if (Input::GetButtonDown("Crouch")) {
+        gameObject().GetScene().Destroy(gameObject());
+        return;
+    }
+    if (Input::GetButtonDown("Jump") && !m_entries.empty()) {
+        Bridge::Notify("ShowStartGame");
+        SceneManager::LoadScene(m_entries[static_cast<size_t>(m_cursor)].scene);
+    }
+}
+
+void LevelSelect::Move(int step) {
+    const int next = m_cursor + step;
+    if (next < 0 || next >= static_cast<int>(m_entries.size())) return;
+    if (m_entries[static_cast<size_t>(next)].locked) return;
+    m_cursor = next;
+    Refresh();
+}
+
+void LevelSelect::Refresh() {
+    const int count = static_cast<int>(m_entries.size());
+    const int shown = static_cast<int>(m_lines.size());
+    const int first = std::clamp(m_cursor - shown / 2, 0, std::max(0, count - shown));
+    for (int i = 0; i < shown; ++i) {
+        TextLabel* label = m_lines[static_cast<size_t>(i)].Get();
+        if (!label) continue;
+        const int index = first + i;
+        const Entry& e = m_entries[static_cast<size_t>(index)];
+        const bool selected = index == m_cursor;
+        const std::string text = LineText(index, e);
+        label->SetText(selected ? "> " + text + " <" : text);
+        label->SetColor(selected ? kSelected : e.locked ? kLocked : kOpen);
+    }
+}
+
+std::vector<std::string> LevelSelect::ShownLines() const {
+    std::vector<std::string> out;
+    for (const Ref<TextLabel>& l : m_lines)
+        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    return out;
+}
+
+} // namespace sl

@@ -1,0 +1,115 @@
+// The title's level select driven by real device events through SDL's queue: the keyboard's
+// arrows and Space, the controller's d-pad and A, and fingers on the on-screen buttons. The
+// save data holds the project's first level as finished.
+
+#include "extras/ExtrasFixture.h"
+
+#include "platform/app/Application.h"
+#include "platform/input/EventInjector.h"
+#include "platform/render/Canvas.h"
+#include "platform/save/SaveFile.h"
+#include "platform/save/SaveStore.h"
+#include "player/LevelSelect.h"
+
+#include <cstdlib>
+
+namespace sl::test {
+namespace {
+
+TempTree& SaveFolder() {
+    static TempTree tree;
+    return tree;
+}
+
+// Written before the store reads it.
+std::string FolderWithFirstLevelFinished() {
+    SaveData d;
+    d.levels[SceneManager::LevelNames().at(0)] = {6.2, 1};
+    SaveFile(SaveFolder().Path("save")).Store(d);
+    return SaveFolder().Path("save");
+}
+
+class LevelSelectOnTitle : public ExtrasScene {
+public:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    LevelSelectOnTitle() : ExtrasScene(SL_SOURCE_DIR, "Title", true) {
+        input.SetWindowSize(Canvas::kWidth, Canvas::kHeight);
+        Frames(200); // the title allows the start after 2.8 s
+    }
+    void Tap(sl::Key key) {
+        EventInjector::Key(key, true);
+        Frames(1);
+        EventInjector::Key(key, false);
+        Frames(1);
+    }
+    void Touch(const std::string& name) {
+        for (const TouchButton& b : input.Layer().GetBindings().touch)
+            if (b.name == name) {
+                const float x = (b.rect.x + b.rect.width / 2) / Canvas::kWidth;
+                const float y = (b.rect.y + b.rect.height / 2) / Canvas::kHeight;
+                EventInjector::Finger(3, x, y, true);
+                Frames(1);
+                EventInjector::Finger(3, x, y, false);
+                Frames(1);
+                return;
+            }
+        ADD_FAILURE() << "no on-screen button " << name;
+    }
+    void Pad(int pad, PadButton button) {
+        EventInjector::PadButton(pad, button, true);
+        Frames(1);
+        EventInjector::PadButton(pad, button, false);
+        Frames(1);
+    }
+    LevelSelect* Select() { return engine.GetScene().FindFirst<LevelSelect>(); }
+
+    SaveStore store{FolderWithFirstLevelFinished()};
+    const std::vector<std::string> levels = SceneManager::LevelNames();
+};
+
+TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOne) {
+    Tap(sl::Key::Space);
+    LevelSelect* select = Select();
+    ASSERT_NE(select, nullptr) << "Jump opens the select once a level is finished";
+    EXPECT_EQ(engine.ActiveSceneName(), "Title");
+    EXPECT_EQ(select->Cursor(), 1);
+    const std::vector<std::string> lines = select->ShownLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1  " + levels[0] + "  \u2713 6.2 s");
+    EXPECT_EQ(lines[1], "> 2  " + levels[1] + " <");
+    EXPECT_EQ(lines[2], "3  " + levels[2] + "  (locked)");
+    Tap(sl::Key::Down);
+    EXPECT_EQ(select->Cursor(), 1) << "a locked level cannot be chosen";
+    Tap(sl::Key::Up);
+    EXPECT_EQ(select->Cursor(), 0);
+    Tap(sl::Key::Space);
+    EXPECT_EQ(engine.ActiveSceneName(), levels[0]);
+}
+
+TEST_F(LevelSelectOnTitle, TheControllerAndTheTouchButtonsWorkItToo) {
+    const int pad = EventInjector::AttachPad();
+    ASSERT_GE(pad, 0);
+    Frames(2);
+    Pad(pad, PadButton::A);
+    LevelSelect* select = Select();
+    ASSERT_NE(select, nullptr);
+    Pad(pad, PadButton::DPadUp);
+    EXPECT_EQ(select->Cursor(), 0);
+    Pad(pad, PadButton::B);
+    Frames(1);
+    EXPECT_EQ(Select(), nullptr) << "B goes back to the title";
+    EventInjector::DetachPad(pad);
+    Touch("Jump");
+    ASSERT_NE(Select(), nullptr);
+    Touch("ExpandUp");
+    Touch("ExpandDown");
+    EXPECT_EQ(Select()->Cursor(), 1);
+    Touch("Jump");
+    EXPECT_EQ(engine.ActiveSceneName(), levels[1]);
+}
+
+} // namespace
+} // namespace sl::test
