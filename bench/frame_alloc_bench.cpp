@@ -135,7 +135,7 @@ const std::vector<Level>& Levels() {
         };
         // The ambient motes live 8 s each and are spawned again once died out: after 10 s the
         // pool holds as many as ever live at once.
-        constexpr int kMotesPooled = 600;
+        constexpr int kMotesPooled = 1800;
         for (const SceneEntry& entry : Project::Load(SL_SOURCE_DIR).scenes)
             out.push_back(
                 {entry.name + " idle", SL_SOURCE_DIR, entry.name, false, "", kMotesPooled});

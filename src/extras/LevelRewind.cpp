@@ -21,6 +21,8 @@ LevelRewind* g_current = nullptr;
 bool g_resimulating = false;
 
 // What the recording keeps out: the controls that act outside the level.
+constexpr size_t kFramesReserved = 60 * 60;
+
 bool Kept(const std::string& button) {
     return button != "Rewind" && button != "VolumeUp" && button != "VolumeDown" &&
            button != "Restart";
@@ -86,6 +88,8 @@ void LevelRewind::BeforeSceneAdopt() {
     m_clockAtLoad = m_engine.GetClock().Save();
     m_randomAtLoad = Random::Save();
     m_frames.clear();
+    // A minute of frames at once, so keeping them does not allocate in the frames that follow.
+    m_frames.reserve(kFramesReserved);
     m_holding = false;
 }
 
@@ -130,8 +134,8 @@ void LevelRewind::BeginFrame() {
 
 void LevelRewind::Record() {
     InputFrame input = m_input.CaptureFrame();
-    std::erase_if(input.held, [](const std::string& b) { return !Kept(b); });
-    m_frames.push_back({m_engine.GetClock().UnscaledDeltaTime(), std::move(input)});
+    input.held &= m_input.Layer().ButtonSlots(&Kept);
+    m_frames.push_back({m_engine.GetClock().UnscaledDeltaTime(), input});
 }
 
 bool LevelRewind::RewindTo(size_t frame) {

@@ -104,6 +104,53 @@ TEST_F(InputLayerTest, ScriptedValuesStandUntilChanged) {
     EXPECT_EQ(layer.GetAxis("Horizontal"), 1);
 }
 
+// What a frame record holds plays back as the same controls, also for names the script added
+// after the bindings; names marked live keep what the devices say.
+TEST_F(InputLayerTest, ACapturedFramePlaysBackTheSameControls) {
+    layer.ScriptButton("Crouch", true);
+    layer.ScriptAxis("Vertical", -0.5f);
+    keys.Press(Key::Space);
+    pad.axes[static_cast<size_t>(PadAxis::LeftX)] = 0.6f;
+    Frame();
+    const InputFrame captured = layer.Capture();
+    const float horizontal = layer.GetAxis("Horizontal");
+    ASSERT_GT(horizontal, 0);
+
+    layer.ClearScript();
+    keys.Release(Key::Space);
+    pad = {};
+    Frame();
+    Frame();
+    ASSERT_FALSE(layer.GetButton("Jump"));
+    layer.Override(captured, {});
+    EXPECT_TRUE(layer.GetButton("Jump"));
+    EXPECT_TRUE(layer.GetButtonDown("Jump")) << "down against the frame before";
+    EXPECT_TRUE(layer.GetButton("Crouch"));
+    EXPECT_FLOAT_EQ(layer.GetAxis("Horizontal"), horizontal);
+    EXPECT_FLOAT_EQ(layer.GetAxis("Vertical"), -0.5f);
+
+    Frame();
+    layer.Override(captured, {"Jump", "Horizontal"});
+    EXPECT_FALSE(layer.GetButton("Jump")) << "live: as the devices say";
+    EXPECT_EQ(layer.GetAxis("Horizontal"), 0);
+    EXPECT_TRUE(layer.GetButton("Crouch"));
+
+    layer.Override(InputFrame{}, {});
+    EXPECT_FALSE(layer.GetButton("Crouch"));
+    EXPECT_EQ(layer.GetAxis("Vertical"), 0);
+}
+
+TEST_F(InputLayerTest, ButtonSlotsPickTheNamesAsked) {
+    layer.ScriptButton("Rewind", true);
+    Frame();
+    const uint64_t rewind = layer.ButtonSlots([](const std::string& n) { return n == "Rewind"; });
+    const uint64_t jump = layer.ButtonSlots([](const std::string& n) { return n == "Jump"; });
+    EXPECT_EQ(layer.Capture().held, rewind);
+    EXPECT_NE(rewind, 0u);
+    EXPECT_NE(jump, 0u);
+    EXPECT_EQ(rewind & jump, 0u);
+}
+
 TEST(Bindings, DefaultsCoverTheGamesControls) {
     const Bindings b = Bindings::Defaults();
     for (const char* name :

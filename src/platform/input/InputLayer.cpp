@@ -7,9 +7,21 @@ namespace sl {
 
 InputLayer::InputLayer(Bindings bindings) : m_bindings(std::move(bindings)) {
     for (const auto& [name, sources] : m_bindings.buttons)
-        m_buttons[name];
+        Button(name);
     for (const auto& [name, axis] : m_bindings.axes)
-        m_axes[name] = 0;
+        Axis(name);
+}
+
+InputLayer::ButtonState& InputLayer::Button(std::string_view name) {
+    if (auto it = m_buttons.find(name); it != m_buttons.end()) return it->second;
+    const int count = static_cast<int>(m_buttons.size());
+    return m_buttons[std::string(name)] = {false, false, count < kRecordedButtons ? count : -1};
+}
+
+InputLayer::AxisState& InputLayer::Axis(std::string_view name) {
+    if (auto it = m_axes.find(name); it != m_axes.end()) return it->second;
+    const int count = static_cast<int>(m_axes.size());
+    return m_axes[std::string(name)] = {0, count < kRecordedAxes ? count : -1};
 }
 
 void InputLayer::ScriptButton(std::string_view name, bool down) {
@@ -17,12 +29,12 @@ void InputLayer::ScriptButton(std::string_view name, bool down) {
         m_scriptHeld.emplace(name);
     else if (auto it = m_scriptHeld.find(name); it != m_scriptHeld.end())
         m_scriptHeld.erase(it);
-    m_buttons.try_emplace(std::string(name));
+    Button(name);
 }
 
 void InputLayer::ScriptAxis(std::string_view name, float value) {
     m_scriptAxes[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
-    m_axes.try_emplace(std::string(name), 0.0f);
+    Axis(name);
 }
 
 void InputLayer::ClearScript() {
@@ -58,7 +70,7 @@ void InputLayer::Update(const KeyboardState& keys, const PadState& pad,
             binding != m_bindings.buttons.end() && Pressed(binding->second, keys, pad, touchHeld);
         state.held = device || m_scriptHeld.count(name) > 0;
     }
-    for (auto& [name, value] : m_axes) {
+    for (auto& [name, axis] : m_axes) {
         float device = 0;
         if (auto b = m_bindings.axes.find(name); b != m_bindings.axes.end()) {
             const AxisBinding& a = b->second;
@@ -68,29 +80,33 @@ void InputLayer::Update(const KeyboardState& keys, const PadState& pad,
             device = std::fabs(analog) > std::fabs(digital) ? analog : digital;
         }
         auto scripted = m_scriptAxes.find(name);
-        value = scripted != m_scriptAxes.end() && scripted->second != 0 ? scripted->second : device;
+        axis.value =
+            scripted != m_scriptAxes.end() && scripted->second != 0 ? scripted->second : device;
     }
 }
 
 InputFrame InputLayer::Capture() const {
     InputFrame f;
     for (const auto& [name, state] : m_buttons)
-        if (state.held) f.held.push_back(name);
-    for (const auto& [name, value] : m_axes)
-        if (value != 0) f.axes.emplace_back(name, value);
+        if (state.held && state.slot >= 0) f.held |= uint64_t{1} << state.slot;
+    for (const auto& [name, axis] : m_axes)
+        if (axis.slot >= 0) f.axes[static_cast<size_t>(axis.slot)] = axis.value;
     return f;
 }
 
 void InputLayer::Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live) {
     for (auto& [name, state] : m_buttons)
+        if (!live.count(name)) state.held = state.slot >= 0 && (frame.held >> state.slot & 1) != 0;
+    for (auto& [name, axis] : m_axes)
         if (!live.count(name))
-            state.held = std::binary_search(frame.held.begin(), frame.held.end(), name);
-    for (const std::string& name : frame.held)
-        if (!live.count(name) && !m_buttons.count(name)) m_buttons[name] = {true, false};
-    for (auto& [name, value] : m_axes)
-        if (!live.count(name)) value = 0;
-    for (const auto& [name, value] : frame.axes)
-        if (!live.count(name)) m_axes[name] = value;
+            axis.value = axis.slot >= 0 ? frame.axes[static_cast<size_t>(axis.slot)] : 0.0f;
+}
+
+uint64_t InputLayer::ButtonSlots(bool (*keep)(const std::string& name)) const {
+    uint64_t mask = 0;
+    for (const auto& [name, state] : m_buttons)
+        if (state.slot >= 0 && keep(name)) mask |= uint64_t{1} << state.slot;
+    return mask;
 }
 
 bool InputLayer::GetButton(std::string_view name) const {
@@ -110,7 +126,7 @@ bool InputLayer::GetButtonUp(std::string_view name) const {
 
 float InputLayer::GetAxis(std::string_view name) const {
     auto it = m_axes.find(name);
-    return it != m_axes.end() ? it->second : 0.0f;
+    return it != m_axes.end() ? it->second.value : 0.0f;
 }
 
 std::set<std::string, std::less<>> InputLayer::ButtonNames() const {
@@ -122,7 +138,7 @@ std::set<std::string, std::less<>> InputLayer::ButtonNames() const {
 
 std::set<std::string, std::less<>> InputLayer::AxisNames() const {
     std::set<std::string, std::less<>> out;
-    for (const auto& [name, value] : m_axes)
+    for (const auto& [name, axis] : m_axes)
         out.insert(name);
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,11 +26,17 @@ struct PadState {
     float Axis(PadAxis a) const { return axes[static_cast<size_t>(a)]; }
 };
 
-/// What the game could read from the controls in one frame: the buttons held, the axes off 0
-/// and the engine keys held. Kept per frame to play a level again exactly.
+/// How many button and axis names a frame record can hold; names past these (the bindings
+/// have far fewer) are not recorded.
+inline constexpr int kRecordedButtons = 64;
+inline constexpr int kRecordedAxes = 8;
+
+/// What the game could read from the controls in one frame: the buttons held, the axes and
+/// the engine keys held, by the layer's slots (a name's slot is fixed once the layer knows the
+/// name). Fixed size, so keeping one per frame to play a level again allocates nothing.
 struct InputFrame {
-    std::vector<std::string> held;
-    std::vector<std::pair<std::string, float>> axes;
+    uint64_t held = 0;                       // bit s: the button in slot s is held
+    std::array<float, kRecordedAxes> axes{}; // by slot
     std::bitset<kKeyCount> keys;
 };
 
@@ -61,6 +68,9 @@ public:
     /// frame as usual.
     void Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live);
 
+    /// The slots of the buttons whose names `keep` accepts, as a mask of InputFrame::held.
+    uint64_t ButtonSlots(bool (*keep)(const std::string& name)) const;
+
     /// The names that have a binding or were scripted, for recording.
     std::set<std::string, std::less<>> ButtonNames() const;
     std::set<std::string, std::less<>> AxisNames() const;
@@ -68,7 +78,15 @@ public:
 private:
     struct ButtonState {
         bool held = false, previous = false;
+        int slot = -1; // in InputFrame::held; -1 past kRecordedButtons
     };
+    struct AxisState {
+        float value = 0;
+        int slot = -1; // in InputFrame::axes; -1 past kRecordedAxes
+    };
+    /// The button or axis of that name, made (with the next free slot) when new.
+    ButtonState& Button(std::string_view name);
+    AxisState& Axis(std::string_view name);
     bool Pressed(const PressSources& s, const KeyboardState& keys, const PadState& pad,
                  const std::set<std::string, std::less<>>& touchHeld) const;
     float PadAxisValue(float raw) const;
@@ -77,7 +95,7 @@ private:
     std::set<std::string, std::less<>> m_scriptHeld;
     std::map<std::string, float, std::less<>> m_scriptAxes;
     std::map<std::string, ButtonState, std::less<>> m_buttons;
-    std::map<std::string, float, std::less<>> m_axes;
+    std::map<std::string, AxisState, std::less<>> m_axes;
 };
 
 } // namespace sl
