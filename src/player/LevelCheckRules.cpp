@@ -8,6 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/data/Project.h"
 #include "platform/render/Camera.h"
+#include "player/Ending.h"
 #include "player/FollowCamera.h"
 #include "player/Player.h"
 #include "player/Splash.h"
@@ -33,12 +34,18 @@ void SceneNames(const LevelCheckContext& c, std::vector<std::string>& faults) {
                 faults.push_back(s.Name() + ": title names unknown scene '" + s.m_nextScene + "'");
         },
         false);
+    c.scene.ForEach<Ending>(
+        [&](Ending& e) {
+            if (!c.project.FindScene(e.m_nextScene))
+                faults.push_back(e.Name() + ": ending names unknown scene '" + e.m_nextScene + "'");
+        },
+        false);
 }
 
-// A level (a scene without a title screen) needs one player, a HUD, a followed main camera
-// and an audio listener.
+// A level (a scene without a title screen or an ending) needs one player, a HUD, a followed
+// main camera and an audio listener.
 void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
-    if (c.scene.FindFirst<Splash>(false)) return;
+    if (c.scene.FindFirst<Splash>(false) || c.scene.FindFirst<Ending>(false)) return;
     const auto players = c.scene.FindAll<Player>(false);
     if (players.size() != 1)
         faults.push_back("level has " + std::to_string(players.size()) +

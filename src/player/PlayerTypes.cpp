@@ -1,6 +1,8 @@
 #include "player/PlayerTypes.h"
 
 #include "player/CharacterMovement.h"
+#include "player/ControlHint.h"
+#include "player/Ending.h"
 #include "player/ExitSprite.h"
 #include "player/FollowCamera.h"
 #include "player/LevelSettings.h"
@@ -31,6 +33,8 @@ void RegisterPlayerTypes() {
     TypeInfo::Register(AnimImport::StaticType());
     TypeInfo::Register(ui::test::StaticType());
     TypeInfo::Register(Splash::StaticType());
+    TypeInfo::Register(ControlHint::StaticType());
+    TypeInfo::Register(Ending::StaticType());
     AddPlayerStateWriter();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/ControlWords.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Keyboard.h"
 
@@ -20,6 +21,15 @@ bool Input::GetButtonDown(std::string_view name) {
 bool Input::GetButtonUp(std::string_view name) {
     const InputSystem* s = InputSystem::Current();
     return s && s->Layer().GetButtonUp(name);
+}
+InputDevice Input::DeviceInUse() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->DeviceInUse() : InputDevice::Keyboard;
+}
+std::optional<std::string> Input::ControlWords(std::string_view name) {
+    const InputSystem* s = InputSystem::Current();
+    if (!s) return sl::ControlWords(Bindings::Defaults(), name, InputDevice::Keyboard);
+    return sl::ControlWords(s->Layer().GetBindings(), name, s->DeviceInUse());
 }
 
 bool Keyboard::IsDown(Key key) {

@@ -2,6 +2,10 @@
 // The game's controls, read from anywhere: named buttons and axes of the input layer of the
 // running game. Without one every button reads up and every axis 0.
 
+#include "platform/input/InputDevice.h"
+
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace sl {
@@ -12,6 +16,11 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    /// The device used last (the keyboard without an input layer).
+    static InputDevice DeviceInUse();
+    /// The words naming a button or axis for the device in use, from the bindings in force
+    /// (the defaults without an input layer); nothing for an unknown name.
+    static std::optional<std::string> ControlWords(std::string_view name);
 };
 
 } // namespace sl

@@ -96,6 +96,24 @@ struct InputSystem::Devices {
         }
     }
     // Fingers and the left mouse button, as canvas points.
+    // The device a player's press came from, if the event is one.
+    static std::optional<InputDevice> PressedDevice(const SDL_Event& e, float deadZone) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+            return InputDevice::Keyboard;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return InputDevice::Controller;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) > deadZone)
+                return InputDevice::Controller;
+            return std::nullopt;
+        case SDL_FINGERDOWN:
+            return InputDevice::Touch;
+        default:
+            return std::nullopt;
+        }
+    }
+
     void HandlePointer(const SDL_Event& e, bool& padInUse) {
         switch (e.type) {
         case SDL_FINGERDOWN:
@@ -150,6 +168,8 @@ InputSystem::InputSystem(Engine& engine, Bindings bindings, bool liveDevices)
       m_devices(std::make_unique<Devices>()), m_previous(s_current) {
     s_current = this;
     if (!m_live) return;
+    const std::string_view platform = SDL_GetPlatform();
+    if (platform == "Android" || platform == "iOS") m_device = InputDevice::Touch;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     m_devices->started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!m_devices->started) Log::Warning(std::string("input: no events: ") + SDL_GetError());
@@ -271,6 +291,8 @@ void InputSystem::PollEvents() {
         m_devices->HandleFocus(e, m_keys, m_engine);
         m_devices->HandlePad(e, m_padInUse, m_layer.GetBindings().deadZone);
         m_devices->HandlePointer(e, m_padInUse);
+        if (auto device = Devices::PressedDevice(e, m_layer.GetBindings().deadZone))
+            m_device = *device;
     }
 }
 

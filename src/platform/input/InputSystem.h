@@ -6,6 +6,7 @@
 // the script drives them and runs repeat exactly.
 
 #include "platform/app/EngineModule.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/InputLayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyboardState.h"
@@ -58,6 +59,9 @@ public:
     /// Controllers open from the input step of this live frame on (hot-plugged after that).
     static constexpr int kPadsStartFrame = 2;
     int ControllerCount() const;
+    /// The kind of device used last: a key, a controller's button or stick, a finger. At
+    /// start the keyboard, or touch where the system is touch-only.
+    InputDevice DeviceInUse() const { return m_device; }
     void DrawTouchButtons(DrawContext& context) const;
 
     void AddListener(EventListener& listener) { m_listeners.push_back(&listener); }
@@ -78,6 +82,7 @@ private:
     std::set<std::string, std::less<>> m_touchHeld;
     std::vector<EventListener*> m_listeners;
     bool m_padInUse = false;
+    InputDevice m_device = InputDevice::Keyboard;
     int m_liveFrames = 0; // frames that polled the devices
     std::optional<InputFrame> m_replay;
     std::set<std::string, std::less<>> m_replayLive;
