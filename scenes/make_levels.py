@@ -279,6 +279,7 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         hud_children.append({"name": "Hint", "layer": "GUI", "position": [0, 150], "components": [
             {"type": "TextLabel", "text": hint, "fontSize": 14, "alignment": 1, "anchor": 1,
              "color": [1, 1, 0.85, 1]},
+            {"type": "ControlHint"},
             {"type": "MeshRenderer", "sortingOrder": 110}]})
     scene = {"templates": templates, "objects": [
         {"name": "SystemMain", "components": [
@@ -346,6 +347,35 @@ def title(first):
               "components": [{"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint")}]}]}]}
 
 
+def ending():
+    """The credits after the last level; Jump or a few seconds lead back to the title."""
+    templates = {n: "audio/%s.json" % n.lower() for n in ["Music", "Ambience"]}
+    templates.update({"SystemTime": "templates/system_time.json",
+                      "SystemAudio": "templates/system_audio.json"})
+    lines = [("Stretchling", 32, 90), ("Thank you for playing!", 18, 45),
+             ("Made by the Stretchling developers", 16, 0),
+             ("Code, levels, pictures and sounds: the Stretchling team", 14, -28)]
+    labels = [{"name": "Credit%d" % i, "position": [0, y], "components": [
+        {"type": "TextLabel", "text": text, "fontSize": size, "alignment": 1, "anchor": 4},
+        {"type": "MeshRenderer", "sortingOrder": 5}]} for i, (text, size, y) in enumerate(lines)]
+    labels.append({"name": "Press", "position": [0, -100], "components": [
+        {"type": "TextLabel", "text": "{Jump}: back to the title", "fontSize": 14,
+         "alignment": 1, "anchor": 4, "color": [1, 1, 0.85, 1]},
+        {"type": "ControlHint"}, {"type": "MeshRenderer", "sortingOrder": 5}]})
+    return {"templates": templates, "objects": [
+        {"name": "SystemMain", "components": [
+            {"type": "SystemMain", "m_systems": [ref("SystemTime"), ref("SystemAudio")],
+             "m_music": ref("Music"), "m_soundAmbient": ref("Ambience")}]},
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "backgroundColor": [0.36, 0.55, 0.75]}, {"type": "AudioListener"}],
+         "children": [{"name": "Background", "position": [0, 0, 10], "components": [
+             {"type": "SpriteRenderer", "sprite": "sprites/background.png",
+              "sortingOrder": -100}]}]},
+        {"name": "Ending", "components": [
+            {"type": "Ending", "m_nextScene": "Title", "m_showTime": 12}],
+         "children": labels}]}
+
+
 LEVELS = []  # (scene name, file, builder args)
 
 
@@ -353,16 +383,17 @@ def main():
     cue_templates()
     shared_templates()
     write("title.json", title(LEVELS[0][0]))
+    write("ending.json", ending())
     for i, (name, kwargs) in enumerate(LEVELS):
-        nxt = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else "Title"
+        nxt = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else "Ending"
         write("levels/%s.json" % name.lower(), level(name, next_scene=nxt, **kwargs))
-    # project.json lists these scenes, in this order, after "Title".
+    # project.json lists these scenes, in this order, after "Title" and before "Ending".
     for n, _ in LEVELS:
         print('    { "name": "%s", "file": "levels/%s.json" },' % (n, n.lower()))
 
 
 LEVELS += [
-    ("Walk", dict(hint="Walk: A / D, the stick or the pad.  Jump: Space or (A).", rows=[
+    ("Walk", dict(hint="Walk: {Horizontal}.  Jump: {Jump}.", rows=[
         "#...............................#",
         "#...............................#",
         "#.........................G.....#",
@@ -370,7 +401,7 @@ LEVELS += [
         "#######..###########...##########",
         "#################################",
     ])),
-    ("Reach", dict(hint="Grow: the arrow keys or the d-pad.  Grow up, then over to the door.",
+    ("Reach", dict(hint="Grow up: {ExpandUp}, then right: {ExpandRight}, over to the door.",
                    rows=[
         "#...............#",
         "#...............#",
@@ -379,7 +410,7 @@ LEVELS += [
         "#.P........######",
         "#################",
     ])),
-    ("Climb", dict(hint="Shrink from the root: E or (X).  The body follows its first block.",
+    ("Climb", dict(hint="Shrink from the root: {Contract}.  The body follows its first block.",
                    rows=[
         "#..................#",
         "#..................#",
@@ -399,7 +430,7 @@ LEVELS += [
         "########XX###########",
         "#####################",
     ])),
-    ("Crouch", dict(hint="Crouch: S or (B).  Press again to stand.", rows=[
+    ("Crouch", dict(hint="Crouch: {Crouch}.  Press again to stand.", rows=[
         "#.....................#",
         "#.....................#",
         "#.......######........#",

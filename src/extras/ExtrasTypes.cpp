@@ -1,5 +1,6 @@
 #include "extras/ExtrasTypes.h"
 
+#include "extras/LevelBanner.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Runner.h"
 #include "platform/scene/TypeInfo.h"
@@ -8,7 +9,11 @@ namespace sl {
 
 void RegisterExtrasTypes() {
     TypeInfo::Register(LevelControls::StaticType());
-    SetRunStartHook([](Engine& engine) { LevelControls::Create(engine); });
+    TypeInfo::Register(LevelBanner::StaticType());
+    SetRunStartHook([](Engine& engine) {
+        LevelControls::Create(engine);
+        LevelBanner::Create(engine);
+    });
 }
 
 } // namespace sl

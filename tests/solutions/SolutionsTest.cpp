@@ -144,7 +144,7 @@ const std::vector<Solution>& Solutions() {
          4657374302751105477ull},
         {"Diner", "Finale", 209, {"Win"}, {"ShowDie"}, 17432148195145918636ull},
         {"Finale",
-         "Title",
+         "Ending",
          498,
          {"Lotion", "PickUp", "Jump", "Fill", "Door", "Grow", "Shrink", "Win"},
          {"ShowCtrl"},
@@ -239,7 +239,7 @@ TEST(Kinds, TheLockRefusesTheGemCarriedOverIt) {
 }
 
 // The solutions one after the other in one run, each shifted to the frame its level loads on.
-TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelBackToTheTitle) {
+TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelAndTheEndingBackToTheTitle) {
     std::string script = "200 down Jump\n201 up Jump\n";
     uint64_t start = 200; // the first level loads on frame 200
     std::vector<std::string> expected = {"Title"};
@@ -257,6 +257,10 @@ TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelBackToTheTitle) {
         }
         start += static_cast<uint64_t>(s.loadFrame);
     }
+    // The ending's credits, left by Jump once they have shown for a second and a half.
+    expected.push_back("Ending");
+    start += 90;
+    script += std::to_string(start) + " down Jump\n" + std::to_string(start + 1) + " up Jump\n";
     expected.push_back("Title");
     const std::filesystem::path file =
         std::filesystem::path(SL_GAME_BINARY).parent_path() / "whole_game.input";

@@ -39,4 +39,13 @@ std::vector<std::string> SceneManager::LevelNames() {
     return names;
 }
 
+int SceneManager::ActiveSceneIndex() {
+    const Engine* e = Engine::Current();
+    const Project* project = e ? e->GetProject() : nullptr;
+    if (!project) return -1;
+    for (size_t i = 0; i < project->scenes.size(); ++i)
+        if (project->scenes[i].name == e->ActiveSceneName()) return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace sl

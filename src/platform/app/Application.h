@@ -25,6 +25,9 @@ public:
     static std::string ActiveSceneName();
     /// The project's scene list in order, the first scene (the title) left out: the levels.
     static std::vector<std::string> LevelNames();
+    /// The running scene's place in the project's list (the first is 0); -1 when it is not
+    /// in the list (a file from the command line) or there is no project.
+    static int ActiveSceneIndex();
 };
 
 } // namespace sl
