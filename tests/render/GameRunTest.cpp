@@ -105,6 +105,24 @@ TEST_F(GameRun, WindowUnderXvfbShowsTheCanvasLetterboxed) {
     EXPECT_TRUE(Near(c->PixelAt(178, 168), kBlack));
 }
 
+// The player's saved settings: the window's size and "fit" scaling, which fills its width.
+TEST_F(GameRun, WindowUnderXvfbTakesTheSavedSizeAndScaling) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    std::filesystem::create_directories(m_assets + "/save");
+    std::ofstream(m_assets + "/save/save.json") << R"({"version": 1, "settings":
+        {"windowWidth": 1000, "windowHeight": 700, "scaling": "fit"}})";
+    const GameResult r =
+        Game("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+             "xvfb-run -a -s '-screen 0 1280x1024x24 -noreset'",
+             "--save-dir " + m_assets + "/save --frames 4 --screenshot 3:" + m_assets + "/fit.png");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto c = Load("fit.png", 1000, 700);
+    EXPECT_TRUE(Near(c->PixelAt(2, 350), kBlue));   // no side bars
+    EXPECT_TRUE(Near(c->PixelAt(500, 30), kBlack)); // bars above and below
+    EXPECT_TRUE(Near(c->PixelAt(500, 70), kBlue));
+    EXPECT_TRUE(Near(c->PixelAt(660, 350), kRed)); // the box, 100 canvas px right: 156 px
+}
+
 TEST_F(GameRun, NoDisplayFailsPointingAtHeadless) {
     const GameResult r =
         Game("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",

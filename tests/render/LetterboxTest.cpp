@@ -22,6 +22,11 @@ TEST(Letterbox, WholeFactorWhenItFitsElseAsLargeAsFits) {
         EXPECT_EQ(Letterbox::Fit(c.w, c.h, 640, 360).target, c.expected) << c.w << "x" << c.h;
 }
 
+TEST(Letterbox, FitFillsTheWindowKeepingTheShape) {
+    EXPECT_EQ(Letterbox::Fit(1000, 700, 640, 360, false).target, (Rect{0, 68, 1000, 563}));
+    EXPECT_EQ(Letterbox::Fit(1920, 1200, 640, 360, false).target, (Rect{0, 60, 1920, 1080}));
+}
+
 TEST(Letterbox, WindowPointsMapBackAndBarsFallOutside) {
     const Letterbox box = Letterbox::Fit(1280, 1024, 640, 360);
     EXPECT_EQ(box.ToCanvas({0, 152}, 640, 360), (Vec2{0, 0}));

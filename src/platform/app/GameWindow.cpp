@@ -4,6 +4,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/CanvasNative.h"
 #include "platform/render/Letterbox.h"
+#include "platform/save/Progress.h"
 
 #include <SDL_image.h>
 
@@ -18,7 +19,7 @@ struct GameWindow::Native : EventListener {
     void SyncSize() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        input->SetWindowSize(w, h);
+        input->SetWindowSize(w, h, owner->WholeSteps());
     }
     void OnEvent(const SDL_Event& e) override {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
@@ -28,11 +29,18 @@ struct GameWindow::Native : EventListener {
         const bool alt = (e.key.keysym.mod & KMOD_ALT) || input->Keys().IsDown(Key::LeftAlt) ||
                          input->Keys().IsDown(Key::RightAlt);
         const bool altEnter = code == SDL_SCANCODE_RETURN && alt;
-        if (code == SDL_SCANCODE_F11 || altEnter) owner->ToggleFullscreen();
+        if (code == SDL_SCANCODE_F11 || altEnter) {
+            owner->ToggleFullscreen();
+            PlayerSettings settings = Progress::Settings();
+            settings.fullscreen = owner->IsFullscreen();
+            Progress::SetSettings(settings);
+        }
     }
 };
 
 namespace {
+
+GameWindow* s_current = nullptr;
 
 std::string NoDisplay(const char* what) {
     return std::string("no display available (") + what + ": " + SDL_GetError() +
@@ -80,12 +88,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
     window->m_native->owner = window.get();
     window->m_native->SyncSize();
     input.AddListener(*window->m_native);
+    s_current = window.get();
     return window;
 }
 
 GameWindow::GameWindow(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
 
 GameWindow::~GameWindow() {
+    if (s_current == this) s_current = nullptr;
     m_native->input->RemoveListener(*m_native);
     m_canvas.reset(); // the renderer goes before its window
     SDL_DestroyWindow(m_native->window);
@@ -97,7 +107,7 @@ bool GameWindow::Present(Canvas& canvas, const std::string* screenshot, std::str
     SDL_SetRenderTarget(renderer, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    const Rect r = Letterbox::Fit(w, h, canvas.Width(), canvas.Height()).target;
+    const Rect r = Letterbox::Fit(w, h, canvas.Width(), canvas.Height(), m_wholeSteps).target;
     const SDL_Rect dst{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                        static_cast<int>(r.height)};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -134,10 +144,34 @@ double GameWindow::FrameSeconds() {
     return seconds;
 }
 
+GameWindow* GameWindow::Current() {
+    return s_current;
+}
+
 void GameWindow::ToggleFullscreen() {
-    m_fullscreen = !m_fullscreen;
+    SetFullscreen(!m_fullscreen);
+}
+
+void GameWindow::SetFullscreen(bool on) {
+    if (on == m_fullscreen) return;
+    if (on) SDL_GetWindowSize(m_native->window, &m_windowedW, &m_windowedH);
+    m_fullscreen = on;
     SDL_SetWindowFullscreen(m_native->window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     m_native->SyncSize();
+}
+
+void GameWindow::SetWholeSteps(bool whole) {
+    m_wholeSteps = whole;
+    m_native->SyncSize();
+}
+
+void GameWindow::WindowedSize(int& width, int& height) const {
+    if (m_fullscreen) {
+        width = m_windowedW;
+        height = m_windowedH;
+    } else {
+        SDL_GetWindowSize(m_native->window, &width, &height);
+    }
 }
 
 } // namespace sl

@@ -1,6 +1,6 @@
 #pragma once
 // The game window: resizable, fullscreen on F11 or Alt+Enter, showing the canvas letterboxed
-// (nearest-filtered, by a whole factor when it fits) and paced by vsync.
+// (nearest-filtered, by a whole factor when it fits unless set to fit) and paced by vsync.
 
 #include "platform/render/RenderModule.h"
 
@@ -28,7 +28,15 @@ public:
     /// Real seconds since the previous call (the first call: one 60th).
     double FrameSeconds();
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     bool IsFullscreen() const { return m_fullscreen; }
+    /// Whole-number scaling of the canvas (the default) or "fit", filling the window at 16:9.
+    void SetWholeSteps(bool whole);
+    bool WholeSteps() const { return m_wholeSteps; }
+    /// The window's size when not fullscreen.
+    void WindowedSize(int& width, int& height) const;
+    /// The open window, or nullptr.
+    static GameWindow* Current();
 
     struct Native;
 
@@ -37,6 +45,8 @@ private:
     std::unique_ptr<Native> m_native;
     std::unique_ptr<Canvas> m_canvas;
     bool m_fullscreen = false;
+    bool m_wholeSteps = true;
+    int m_windowedW = 0, m_windowedH = 0; // the size before going fullscreen
     std::chrono::steady_clock::time_point m_last{};
 };
 

@@ -8,6 +8,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/RenderModule.h"
+#include "platform/save/Progress.h"
 
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,8 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         return nullptr;
     }
     parts->input = std::make_unique<InputSystem>(engine, std::move(bindings), !options.headless);
+    if (options.touchMode) parts->input->SetTouchMode(*options.touchMode);
+    parts->input->SetControllerMappings(options.controllerMappings);
     engine.AddModule(*parts->input);
     if (!options.record.empty()) {
         parts->recordPath = options.record;
@@ -65,6 +68,8 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         parts->window =
             GameWindow::Open(*parts->input, options.windowWidth, options.windowHeight, error);
         if (!parts->window) return nullptr;
+        parts->window->SetWholeSteps(options.wholeSteps);
+        parts->window->SetFullscreen(options.fullscreen);
         canvas = &parts->window->GetCanvas();
     } else if (!options.screenshots.empty()) {
         parts->headlessCanvas = Canvas::CreateSoftware(Canvas::kWidth, Canvas::kHeight, error);
@@ -99,6 +104,16 @@ double MediaSession::FrameSeconds(double headlessStep) {
 }
 
 bool MediaSession::Finish(std::string* error) {
+    if (m_parts->window && Progress::Kept()) {
+        PlayerSettings settings = Progress::Settings();
+        const PlayerSettings before = settings;
+        m_parts->window->WindowedSize(settings.windowWidth, settings.windowHeight);
+        settings.fullscreen = m_parts->window->IsFullscreen();
+        if (settings.windowWidth != before.windowWidth ||
+            settings.windowHeight != before.windowHeight ||
+            settings.fullscreen != before.fullscreen)
+            Progress::SetSettings(settings);
+    }
     if (m_parts->render && m_parts->render->FailedScreenshots() > 0) {
         if (error) *error = m_parts->render->FirstError();
         return false;

@@ -4,9 +4,11 @@
 // drawing with its overlays, screenshots and the recording of live play.
 
 #include "platform/input/InputScript.h"
+#include "platform/input/TouchVisibility.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct MediaOptions {
     std::vector<ScreenshotRequest> screenshots;
     int windowWidth = 0, windowHeight = 0; // 0: the default size
     std::string bindingsFile;              // a user's bindings over the project's, or empty
+    // The player's saved display and touch settings; the defaults are the game as designed.
+    bool fullscreen = false;
+    bool wholeSteps = true;
+    std::optional<TouchMode> touchMode;
+    std::string controllerMappings; // a gamecontrollerdb.txt to read, or empty
 };
 
 class MediaSession {
@@ -42,7 +49,8 @@ public:
     void Queue(const std::vector<InputEvent>& events);
     /// How long the coming frame lasts: the fixed step headless, real time in a window.
     double FrameSeconds(double headlessStep);
-    /// Writes the recording; false with a one-line `error`.
+    /// Keeps the window's size and fullscreen in the save data, and writes the recording;
+    /// false with a one-line `error`.
     bool Finish(std::string* error);
 
     struct Parts;

@@ -19,6 +19,7 @@
 #include "platform/save/SaveStore.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +75,17 @@ std::optional<std::string> SaveFolder(const CommandLine& cl) {
         return std::nullopt;
     }
     return folder;
+}
+
+void UseSavedSettings(const PlayerSettings& saved, const CommandLine& cl, MediaOptions& options) {
+    if (cl.windowWidth == 0 && saved.windowWidth > 0 && saved.windowHeight > 0) {
+        options.windowWidth = saved.windowWidth;
+        options.windowHeight = saved.windowHeight;
+    }
+    options.fullscreen = saved.fullscreen;
+    options.wholeSteps = saved.scaling == Scaling::Whole;
+    constexpr TouchMode kModes[] = {TouchMode::Auto, TouchMode::Always, TouchMode::Never};
+    options.touchMode = kModes[static_cast<int>(saved.touchButtons)];
 }
 
 // Headless runs and machines without a sound card render to the loopback device. It opens on
@@ -163,10 +175,19 @@ int Run(const CommandLine& cl) {
     if (project) UseProjectAssets(*project);
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
-    MediaOptions mediaOptions{cl.headless,    cl.record,       {},
-                              cl.windowWidth, cl.windowHeight, cl.bindings};
+    MediaOptions mediaOptions;
+    mediaOptions.headless = cl.headless;
+    mediaOptions.record = cl.record;
+    mediaOptions.windowWidth = cl.windowWidth;
+    mediaOptions.windowHeight = cl.windowHeight;
+    mediaOptions.bindingsFile = cl.bindings;
     for (const auto& [frame, file] : cl.screenshots)
         mediaOptions.screenshots.push_back({frame, file});
+    if (save) UseSavedSettings(save->Data().settings, cl, mediaOptions);
+    if (project) {
+        const std::string mappings = project->Dir() + "/gamecontrollerdb.txt";
+        if (std::filesystem::exists(mappings)) mediaOptions.controllerMappings = mappings;
+    }
     FirstScene firstScene(engine, cl);
     std::string error;
     auto media = MediaSession::Start(engine, project.get(), mediaOptions, &error);

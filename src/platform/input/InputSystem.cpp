@@ -25,15 +25,22 @@ float AxisValue(Sint16 raw, PadAxis axis) {
     return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -v : v;
 }
 
-// Key state from key events; a held key's repeats are not presses.
-void HandleKey(const SDL_Event& e, KeyboardState& keys) {
-    if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return;
+// Key state from key events; a held key's repeats are not presses. True for a press.
+bool HandleKey(const SDL_Event& e, KeyboardState& keys) {
+    if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return false;
     if (auto key = KeyFromScancode(e.key.keysym.scancode)) {
         if (e.type == SDL_KEYDOWN)
             keys.Press(*key);
         else
             keys.Release(*key);
     }
+    return e.type == SDL_KEYDOWN;
+}
+
+// Phones and tablets, which have no keyboard to fall back on.
+bool TouchOnlySystem() {
+    const std::string_view platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
 }
 
 } // namespace
@@ -44,6 +51,7 @@ struct InputSystem::Devices {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<int64_t, Vec2> pointers; // canvas pixels, by finger id (the mouse is -1)
     int windowW = Canvas::kWidth, windowH = Canvas::kHeight;
+    bool wholeSteps = true; // the window's scaling
 
     ~Devices() {
         for (auto& [id, pad] : pads)
@@ -57,7 +65,7 @@ struct InputSystem::Devices {
         if (!padsStarted) Log::Warning(std::string("input: no controllers: ") + SDL_GetError());
     }
     Vec2 ToCanvas(Vec2 window) const {
-        return Letterbox::Fit(windowW, windowH, Canvas::kWidth, Canvas::kHeight)
+        return Letterbox::Fit(windowW, windowH, Canvas::kWidth, Canvas::kHeight, wholeSteps)
             .ToCanvas(window, Canvas::kWidth, Canvas::kHeight);
     }
     // Losing focus lets go of every key and pointer.
@@ -72,7 +80,7 @@ struct InputSystem::Devices {
         }
     }
     // Hot-plug, and whether a controller is the device in use.
-    void HandlePad(const SDL_Event& e, bool& padInUse, float deadZone) {
+    void HandlePad(const SDL_Event& e, TouchVisibility& shown, double now, float deadZone) {
         switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -83,13 +91,14 @@ struct InputSystem::Devices {
                 SDL_GameControllerClose(it->second);
                 pads.erase(it);
             }
-            if (pads.empty()) padInUse = false;
+            if (pads.empty()) shown.PadsGone();
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            padInUse = true;
+            shown.PadUsed(now);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) > deadZone) padInUse = true;
+            if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) > deadZone)
+                shown.PadUsed(now);
             break;
         default:
             break;
@@ -114,11 +123,11 @@ struct InputSystem::Devices {
         }
     }
 
-    void HandlePointer(const SDL_Event& e, bool& padInUse) {
+    void HandlePointer(const SDL_Event& e, TouchVisibility& shown) {
         switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-            padInUse = false;
+            shown.Touched();
             pointers[e.tfinger.fingerId] = ToCanvas({e.tfinger.x * static_cast<float>(windowW),
                                                      e.tfinger.y * static_cast<float>(windowH)});
             break;
@@ -133,7 +142,7 @@ struct InputSystem::Devices {
                 pointers.erase(kMousePointer);
                 break;
             }
-            padInUse = false;
+            shown.Clicked();
             pointers[kMousePointer] =
                 ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
@@ -168,8 +177,7 @@ InputSystem::InputSystem(Engine& engine, Bindings bindings, bool liveDevices)
       m_devices(std::make_unique<Devices>()), m_previous(s_current) {
     s_current = this;
     if (!m_live) return;
-    const std::string_view platform = SDL_GetPlatform();
-    if (platform == "Android" || platform == "iOS") m_device = InputDevice::Touch;
+    if (TouchOnlySystem()) m_device = InputDevice::Touch;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     m_devices->started = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     if (!m_devices->started) Log::Warning(std::string("input: no events: ") + SDL_GetError());
@@ -195,9 +203,16 @@ void InputSystem::CheckScript(const InputScript& script, const std::string& file
                             e.name + "'");
 }
 
-void InputSystem::SetWindowSize(int width, int height) {
+void InputSystem::SetWindowSize(int width, int height, bool wholeSteps) {
     m_devices->windowW = width;
     m_devices->windowH = height;
+    m_devices->wholeSteps = wholeSteps;
+}
+
+int InputSystem::AddControllerMappings(const std::string& file) {
+    const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    if (added < 0) Log::Warning("input: " + file + ": " + SDL_GetError());
+    return added;
 }
 
 int InputSystem::ControllerCount() const {
@@ -214,7 +229,10 @@ void InputSystem::BeginFrame() {
     m_keys.BeginFrame();
     if (m_live && m_devices->started) {
         // Scanning for controllers takes milliseconds, so it waits until the first frame shows.
-        if (++m_liveFrames == kPadsStartFrame) m_devices->StartPads();
+        if (++m_liveFrames == kPadsStartFrame) {
+            m_devices->StartPads();
+            if (!m_mappings.empty()) AddControllerMappings(m_mappings);
+        }
         PollEvents();
     }
     ApplyScript();
@@ -272,8 +290,18 @@ void InputSystem::ApplyScript() {
     m_queued.clear();
 }
 
+bool InputSystem::TouchButtonsVisible() const {
+    return m_touchShown.Visible(m_engine.GetClock().RealTime()) &&
+           !m_layer.GetBindings().touch.empty();
+}
+
+void InputSystem::SetTouchMode(TouchMode mode) {
+    m_touchShown.SetMode(mode, TouchOnlySystem());
+}
+
 void InputSystem::UpdateTouches() {
     m_touchHeld.clear();
+    if (!TouchButtonsVisible()) return;
     for (const TouchButton& b : m_layer.GetBindings().touch)
         for (const auto& [id, p] : m_devices->pointers)
             if (p.x >= b.rect.XMin() && p.x < b.rect.XMax() && p.y >= b.rect.YMin() &&
@@ -287,10 +315,11 @@ void InputSystem::PollEvents() {
         for (EventListener* l : m_listeners)
             l->OnEvent(e);
         if (e.type == SDL_QUIT) m_engine.Quit();
-        HandleKey(e, m_keys);
+        const double now = m_engine.GetClock().RealTime();
+        if (HandleKey(e, m_keys)) m_touchShown.KeyUsed(now);
         m_devices->HandleFocus(e, m_keys, m_engine);
-        m_devices->HandlePad(e, m_padInUse, m_layer.GetBindings().deadZone);
-        m_devices->HandlePointer(e, m_padInUse);
+        m_devices->HandlePad(e, m_touchShown, now, m_layer.GetBindings().deadZone);
+        m_devices->HandlePointer(e, m_touchShown);
         if (auto device = Devices::PressedDevice(e, m_layer.GetBindings().deadZone))
             m_device = *device;
     }

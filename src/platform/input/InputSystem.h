@@ -10,6 +10,7 @@
 #include "platform/input/InputLayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyboardState.h"
+#include "platform/input/TouchVisibility.h"
 
 #include <memory>
 #include <optional>
@@ -50,12 +51,20 @@ public:
     const KeyboardState& Keys() const { return m_keys; }
     bool LiveDevices() const { return m_live; }
 
-    /// The window's size in pixels, for mapping pointers through the letterbox.
-    void SetWindowSize(int width, int height);
+    /// The window's size in pixels and its scaling, for mapping pointers through the letterbox.
+    void SetWindowSize(int width, int height, bool wholeSteps = true);
+    /// Reads controller mappings in SDL's community format (gamecontrollerdb.txt); the number
+    /// read, or -1 with a warning line naming the file.
+    static int AddControllerMappings(const std::string& file);
+    /// A mappings file to read when the controllers start (none when empty).
+    void SetControllerMappings(std::string file) { m_mappings = std::move(file); }
     /// Pointers held on on-screen buttons, by button name.
     const std::set<std::string, std::less<>>& TouchHeld() const { return m_touchHeld; }
-    /// The on-screen buttons show unless a controller is in use.
-    bool TouchButtonsVisible() const { return !m_padInUse && !m_layer.GetBindings().touch.empty(); }
+    /// Whether the on-screen buttons show now (see TouchVisibility; by default unless a
+    /// controller is in use).
+    bool TouchButtonsVisible() const;
+    void SetTouchMode(TouchMode mode);
+    TouchMode GetTouchMode() const { return m_touchShown.Mode(); }
     /// Controllers open from the input step of this live frame on (hot-plugged after that).
     static constexpr int kPadsStartFrame = 2;
     int ControllerCount() const;
@@ -81,8 +90,9 @@ private:
     std::vector<InputEvent> m_queued;
     std::set<std::string, std::less<>> m_touchHeld;
     std::vector<EventListener*> m_listeners;
-    bool m_padInUse = false;
     InputDevice m_device = InputDevice::Keyboard;
+    TouchVisibility m_touchShown;
+    std::string m_mappings;
     int m_liveFrames = 0; // frames that polled the devices
     std::optional<InputFrame> m_replay;
     std::set<std::string, std::less<>> m_replayLive;

@@ -5,11 +5,11 @@
 
 namespace sl {
 
-Letterbox Letterbox::Fit(int windowW, int windowH, int canvasW, int canvasH) {
+Letterbox Letterbox::Fit(int windowW, int windowH, int canvasW, int canvasH, bool wholeSteps) {
     const float fx = static_cast<float>(windowW) / static_cast<float>(canvasW);
     const float fy = static_cast<float>(windowH) / static_cast<float>(canvasH);
     float scale = std::min(fx, fy);
-    if (scale >= 1) scale = std::floor(scale);
+    if (scale >= 1 && wholeSteps) scale = std::floor(scale);
     const float w = std::round(static_cast<float>(canvasW) * scale);
     const float h = std::round(static_cast<float>(canvasH) * scale);
     return {{std::floor((static_cast<float>(windowW) - w) / 2),
