@@ -34,7 +34,7 @@ std::vector<std::string> Levels() {
     std::vector<std::string> names;
     const sl::Project project = sl::Project::Load(SL_SOURCE_DIR);
     for (const sl::SceneEntry& e : project.scenes)
-        if (e.name != project.firstScene) names.push_back(e.name);
+        if (e.file.starts_with("levels/")) names.push_back(e.name);
     return names;
 }
 
@@ -122,8 +122,12 @@ TEST_F(ProgressRun, TheTitleOpensTheLevelSelectOnTheFirstUnfinishedLevel) {
         std::string between; // presses between the two Jumps
         std::string expected;
     };
+    std::vector<std::pair<std::string, double>> all;
+    for (const std::string& level : levels)
+        all.emplace_back(level, 5);
     const std::vector<Case> cases = {
-        {{}, "", levels[0]}, // nothing finished: Jump starts the first level as before
+        {all, "", levels[0]}, // every level finished: the cursor starts on the first
+        {{}, "", levels[0]},  // nothing finished: Jump starts the first level as before
         {{{levels[0], 6}}, "", levels[1]},
         {{{levels[0], 6}}, "210 down ExpandDown\n211 up ExpandDown\n", levels[1]}, // locked
         {{{levels[0], 6}}, "210 down ExpandUp\n211 up ExpandUp\n", levels[0]},

@@ -35,7 +35,7 @@ std::vector<std::string> SceneManager::LevelNames() {
     const Project* project = Engine::Current() ? Engine::Current()->GetProject() : nullptr;
     if (!project) return names;
     for (const SceneEntry& entry : project->scenes)
-        if (entry.name != project->firstScene) names.push_back(entry.name);
+        if (entry.file.starts_with("levels/")) names.push_back(entry.name);
     return names;
 }
 

@@ -23,7 +23,8 @@ public:
     /// Loads the running scene again at the end of the frame, from its list entry or its file.
     static void ReloadActiveScene();
     static std::string ActiveSceneName();
-    /// The project's scene list in order, the first scene (the title) left out: the levels.
+    /// The levels: the scenes of the project's list whose files lie in scenes/levels/, in the
+    /// list's order (the title and the ending are not levels).
     static std::vector<std::string> LevelNames();
     /// The running scene's place in the project's list (the first is 0); -1 when it is not
     /// in the list (a file from the command line) or there is no project.
