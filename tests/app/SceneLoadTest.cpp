@@ -8,14 +8,42 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <optional>
 
 using namespace sl;
 using sl::test::Probe;
 using sl::test::ProbeLog;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 namespace {
+
+// Replaces the running scene from inside one of the frame's walks, once.
+class SceneSwitcher : public Behaviour {
+    SL_COMPONENT(SceneSwitcher, Behaviour)
+public:
+    enum class Way { Load, Adopt };
+    struct Request {
+        FrameHandler in;
+        Way way;
+        int asked = 0;
+        bool result = false;
+    };
+    Request* request = nullptr; // outlives the switcher, which the load destroys
+
+    void FixedUpdate() override { Switch(FrameHandler::FixedUpdate); }
+    void Update() override { Switch(FrameHandler::Update); }
+    void LateUpdate() override { Switch(FrameHandler::LateUpdate); }
+
+private:
+    void Switch(FrameHandler now) {
+        if (!request || now != request->in || request->asked++ > 0) return;
+        Engine& e = *Engine::Current();
+        request->result =
+            request->way == Way::Load ? e.LoadScene("First") : e.AdoptScene(e.StageScene("First"));
+    }
+};
 
 class SceneLoading : public testing::Test {
 protected:
@@ -92,12 +120,48 @@ TEST_F(SceneLoading, UnknownOrBrokenScenesLeaveTheGameWhereItIs) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
 }
 
+// The running scene's objects stay until the frame ends, whichever walk asks for the load and
+// however it asks; the behaviours after the one that asked still run their handler that frame.
+TEST_F(SceneLoading, ALoadFromInsideAFrameReplacesTheSceneAtItsEnd) {
+    const std::pair<FrameHandler, const char*> walks[] = {
+        {FrameHandler::FixedUpdate, "FixedUpdate"},
+        {FrameHandler::Update, "Update"},
+        {FrameHandler::LateUpdate, "LateUpdate"}};
+    for (const auto way : {SceneSwitcher::Way::Load, SceneSwitcher::Way::Adopt}) {
+        for (const auto& [walk, handler] : walks) {
+            SCOPED_TRACE(std::string(handler) +
+                         (way == SceneSwitcher::Way::Load ? " load" : " adopt"));
+            ASSERT_TRUE(engine.LoadScene("Second"));
+            const Ref<SceneSwitcher> switcher(
+                engine.GetScene().CreateObject("Switcher").AddComponent<SceneSwitcher>());
+            for (int i = 0; i < 8; ++i) // behind the switcher in every walk
+                engine.GetScene().CreateObject("After" + std::to_string(i)).AddComponent<Probe>();
+            engine.RunFrame(1.0 / 60.0); // their Start
+            log.lines.clear();
+            SceneSwitcher::Request request{walk, way};
+            switcher->request = &request;
+
+            engine.RunFrame(1.0 / 60.0);
+            EXPECT_TRUE(request.result);
+            EXPECT_THAT(log.lines, Contains("After7." + std::string(handler)));
+            EXPECT_THAT(log.lines, Contains("After7.LateUpdate")) << "the frame ran to its end";
+            EXPECT_THAT(Names(), Contains("Level"));
+            EXPECT_THAT(Names(), Not(Contains("After0")));
+            EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+        }
+    }
+}
+
 TEST_F(SceneLoading, ASceneStagedOnAnotherThreadChangesNothingUntilAdopted) {
     ASSERT_TRUE(engine.LoadScene("Second"));
     log.lines.clear();
     // As the game reads its first scene while the window opens.
-    StagedScene staged =
-        std::async(std::launch::async, [this] { return engine.StageScene("First"); }).get();
+    std::optional<ObjectTableLoan> loan(std::in_place);
+    StagedScene staged = std::async(std::launch::async, [this] {
+                             const ObjectTableClaim claim;
+                             return engine.StageScene("First");
+                         }).get();
+    loan.reset();
     EXPECT_THAT(log.lines, ElementsAre()) << "no handler runs while staging";
     EXPECT_THAT(Names(), ElementsAre("Other"));
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");

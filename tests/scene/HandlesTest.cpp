@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace sl;
 using sl::test::Probe;
 
@@ -57,4 +59,36 @@ TEST(Handles, DestroyingOneComponentKeepsTheObject) {
     EXPECT_FALSE(p);
     EXPECT_TRUE(Ref<GameObject>(o));
     EXPECT_TRUE(o.Components().empty());
+}
+
+// The object table is not shared across threads: a use from a thread it was not lent to
+// stops the program with a line naming the fault, and a lent table is claimed and given back.
+TEST(ObjectTableDeathTest, IsUsedOnlyByTheThreadThatOwnsIt) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the ownership check is in debug builds";
+#endif
+    Scene scene;
+    const Ref<GameObject> home(scene.CreateObject("Home"));
+    auto fromAnotherThread = [&](auto fn) { std::thread(fn).join(); };
+    EXPECT_DEATH(fromAnotherThread([&] { (void)home.Get(); }), "does not own it");
+    EXPECT_DEATH(fromAnotherThread([] {
+                     Scene other;
+                     other.CreateObject("Stray");
+                 }),
+                 "does not own it");
+    EXPECT_DEATH(fromAnotherThread([] { const ObjectTableLoan loan; }), "lent by a thread");
+    EXPECT_DEATH(fromAnotherThread([] { const ObjectTableClaim claim; }), "claimed while not lent");
+    {
+        const ObjectTableLoan loan;
+        EXPECT_DEATH((void)home.Get(), "does not own it") << "the lender waits for it back";
+        Ref<GameObject> built;
+        fromAnotherThread([&] {
+            const ObjectTableClaim claim;
+            Scene staging(Scene::Kind::Inert);
+            built = staging.CreateObject("Built");
+            EXPECT_TRUE(built);
+            staging.Clear();
+        });
+    }
+    EXPECT_TRUE(home) << "taken back";
 }

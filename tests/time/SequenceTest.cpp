@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 using namespace sl;
 using sl::test::EngineFixture;
 using testing::ElementsAre;
@@ -148,4 +150,57 @@ TEST_F(Sequences, StoppingItselfEndsAtTheNextWait) {
     Frames(2);
     EXPECT_THAT(log, ElementsAre("still running this step"));
     EXPECT_FALSE(self.IsRunning());
+}
+
+// Stopping everything a component owns must stop a parent before its nested child's end can
+// resume it, and likewise a sequence waiting on another one's handle, whatever slots they
+// hold. Fillers are started and stopped first so that the free slots hand the child (and
+// the awaited sequence) a lower slot than the one waiting on it.
+class StoppingTogether : public Sequences {
+protected:
+    // Frees four slots so that the next four sequences get them from the highest down.
+    void FreeSlotsHighestFirst() {
+        std::vector<SequenceHandle> fillers;
+        for (int i = 0; i < 4; ++i)
+            fillers.push_back(host.StartSequence(Steps("fill", 1)));
+        std::sort(fillers.begin(), fillers.end(),
+                  [](const auto& a, const auto& b) { return a.Slot() < b.Slot(); });
+        for (const SequenceHandle& h : fillers)
+            host.StopSequence(h);
+        log.clear();
+    }
+    Sequence Parent() {
+        co_await Steps("child", 5);
+        log.push_back("parent after child");
+    }
+    Sequence Waiter(SequenceHandle* target) {
+        *target = host.StartSequence(Steps("awaited", 5));
+        co_await *target;
+        log.push_back("waiter after awaited");
+    }
+};
+
+TEST_F(StoppingTogether, NoCodeAfterAnAwaitRunsOnceItsOwnerStopsOrGoes) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroying the object" : "StopAllSequences");
+        FreeSlotsHighestFirst();
+        SequenceHandle awaited;
+        const SequenceHandle parent = host.StartSequence(Parent());
+        const SequenceHandle waiter = host.StartSequence(Waiter(&awaited));
+        ASSERT_TRUE(parent.IsRunning() && waiter.IsRunning() && awaited.IsRunning());
+        ASSERT_LT(awaited.Slot(), waiter.Slot());
+        ASSERT_LT(waiter.Slot(), parent.Slot());
+        if (destroy) {
+            scene.Destroy(hostObject);
+            Frames(1);
+        } else {
+            host.StopAllSequences();
+        }
+        EXPECT_THAT(log, ElementsAre("child:begin", "awaited:begin"));
+        EXPECT_FALSE(parent.IsRunning());
+        EXPECT_FALSE(waiter.IsRunning());
+        EXPECT_EQ(engine.GetScheduler().RunningCount(), 0u);
+        Frames(6);
+        EXPECT_THAT(log, ElementsAre("child:begin", "awaited:begin"));
+    }
 }

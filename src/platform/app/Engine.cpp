@@ -21,6 +21,7 @@ Engine::Engine(EngineSettings settings)
     Clock::SetCurrent(&m_clock);
     Scheduler::SetCurrent(&m_scheduler);
     Scene::SetActive(&m_scene);
+    m_scene.SetEndHook([this](std::span<const ObjectId> ids) { m_scheduler.StopAllOwnedBy(ids); });
 }
 
 Engine::~Engine() {
@@ -56,6 +57,15 @@ void Engine::ForEachRunning(FrameHandler handler, Fn&& fn) {
 }
 
 void Engine::RunFrame(double realSeconds) {
+    {
+        const WalkScope frame(*this);
+        RunFrameSteps(realSeconds);
+    }
+    RunPendingLoads();
+    if (m_afterFrame) std::exchange(m_afterFrame, nullptr)();
+}
+
+void Engine::RunFrameSteps(double realSeconds) {
     m_clock.BeginFrame(realSeconds);
     for (EngineModule* m : m_modules)
         m->BeginFrame();
@@ -78,8 +88,13 @@ void Engine::RunFrame(double realSeconds) {
         m->AudioUpkeep();
     m_scheduler.ResumeEndOfFrame();
     m_scene.FlushDestroyed();
-    if (m_pendingLoad) RunPendingLoad(*std::exchange(m_pendingLoad, std::nullopt));
-    if (m_afterFrame) std::exchange(m_afterFrame, nullptr)();
+}
+
+void Engine::RunPendingLoads() {
+    if (m_pendingAdopt)
+        AdoptNow(std::move(*std::exchange(m_pendingAdopt, std::nullopt)));
+    else if (m_pendingLoad)
+        RunPendingLoad(*std::exchange(m_pendingLoad, std::nullopt));
 }
 
 bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure) {
@@ -89,11 +104,13 @@ bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure) {
         return false;
     }
     m_pendingLoad = PendingLoad{name, failure};
+    m_pendingAdopt.reset();
     return true;
 }
 
 void Engine::RequestSceneReload() {
     m_pendingLoad = PendingLoad{};
+    m_pendingAdopt.reset();
 }
 
 void Engine::RunPendingLoad(const PendingLoad& load) {
@@ -157,6 +174,17 @@ StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
 
 bool Engine::AdoptScene(StagedScene staged, std::string* error) {
     if (!staged.objects) return Report(error, staged.error);
+    if (m_walkDepth > 0) {
+        m_pendingAdopt = std::move(staged);
+        m_pendingLoad.reset();
+    } else {
+        AdoptNow(std::move(staged));
+    }
+    return true;
+}
+
+void Engine::AdoptNow(StagedScene staged) {
+    const WalkScope walk(*this);
     m_scene.DestroyNonPersistentNow();
     m_activeScene = staged.name;
     m_activeFile = staged.file;
@@ -170,7 +198,6 @@ bool Engine::AdoptScene(StagedScene staged, std::string* error) {
     });
     for (EngineModule* m : m_modules)
         m->AfterSceneLoad();
-    return true;
 }
 
 void Engine::Quit() {
@@ -181,6 +208,7 @@ void Engine::Quit() {
 void Engine::SetFocus(bool hasFocus) {
     if (hasFocus == m_focus) return;
     m_focus = hasFocus;
+    const WalkScope walk(*this);
     m_scene.ForEach<Behaviour>([&](Behaviour& b) {
         if (b.Enabled()) b.OnFocus(hasFocus);
     });

@@ -59,16 +59,19 @@ public:
     /// Runs one frame that took `realSeconds`.
     void RunFrame(double realSeconds);
 
-    /// Loads a scene of the project's list at once; false for a name not in the list or a
-    /// file that fails to load, and the running scene stays. The error line goes to `error`
-    /// when given, else to the log.
+    /// Loads a scene of the project's list; false for a name not in the list or a file that
+    /// fails to load, and the running scene stays. The error line goes to `error` when given,
+    /// else to the log. Between frames the load happens at once; from inside a frame or a
+    /// walk over the scene's handlers the file is read at once and the running scene is
+    /// replaced at the end of the frame, so no walk loses the objects it is going over.
     bool LoadScene(const std::string& name, std::string* error = nullptr);
     /// Loads a scene file given on the command line; its templates resolve beside it.
     bool LoadSceneFile(const std::string& path, std::string* error = nullptr);
     /// The two halves of a load. Staging reads the file and builds its objects inertly; it
     /// touches neither the running scene nor the modules, so it may run on another thread
     /// while this one makes no objects and loads no assets. Adopting makes the staged scene
-    /// the running one, or reports its error like LoadScene and leaves the running scene.
+    /// the running one (at the end of the frame when called inside one, like LoadScene), or
+    /// reports its error like LoadScene and leaves the running scene.
     StagedScene StageScene(const std::string& name);
     StagedScene StageSceneFile(const std::string& path);
     bool AdoptScene(StagedScene staged, std::string* error = nullptr);
@@ -97,8 +100,23 @@ public:
     static Engine* Current();
 
 private:
+    // Marks a frame or a walk over the scene's handlers, during which no scene is replaced.
+    class WalkScope {
+    public:
+        explicit WalkScope(Engine& engine) : m_engine(engine) { ++m_engine.m_walkDepth; }
+        ~WalkScope() { --m_engine.m_walkDepth; }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+
     template <class Fn>
     void ForEachRunning(FrameHandler handler, Fn&& fn);
+    void RunFrameSteps(double realSeconds);
+    void AdoptNow(StagedScene staged);
+    void RunPendingLoads();
     StagedScene StageFrom(const std::string& name, const std::string& file,
                           const std::string& rootDir);
     struct PendingLoad {
@@ -117,8 +135,10 @@ private:
     std::shared_ptr<const Project> m_project;
     std::vector<EngineModule*> m_modules;
     std::string m_activeScene;
-    std::string m_activeFile; // set when the running scene came from a file
-    std::optional<PendingLoad> m_pendingLoad;
+    std::string m_activeFile;                  // set when the running scene came from a file
+    std::optional<PendingLoad> m_pendingLoad;  // a request, staged when it is run
+    std::optional<StagedScene> m_pendingAdopt; // a scene read during a frame
+    int m_walkDepth = 0;
     bool m_quit = false;
     bool m_focus = true;
     bool m_drawing = true;

@@ -100,20 +100,35 @@ std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
 }
 
 // The first scene: a file named on the command line, or a scene of the project's list. In a
-// window it is read on a thread of its own while the window opens (the main thread meanwhile
-// opens the window, its renderer and the input system: it makes no objects and loads no
-// assets). Headless, with no window to wait for, it is read in place when it is taken. The
-// thread's future waits for it in its destructor, before the engine goes.
+// window it is read on a thread of its own while the window opens; the main thread lends it
+// the object table meanwhile (it opens the window, its renderer and the input system, and
+// makes, reads or destroys no object) and takes the table back once the scene is taken.
+// Headless, with no window to wait for, it is read in place when it is taken. The thread's
+// future waits for it in its destructor, before the engine goes.
 class FirstScene {
 public:
     FirstScene(Engine& engine, const CommandLine& cl) : m_engine(engine), m_cl(cl) {
-        if (!cl.headless) m_staged = std::async(std::launch::async, [this] { return Stage(); });
+        if (cl.headless) return;
+        m_loan.emplace();
+        m_staged = std::async(std::launch::async, [this] {
+            const ObjectTableClaim claim;
+            return Stage();
+        });
     }
+    ~FirstScene() { Wait(); }
+    FirstScene(const FirstScene&) = delete;
+    FirstScene& operator=(const FirstScene&) = delete;
 
     void Wait() {
         if (m_staged.valid()) m_staged.wait();
+        m_loan.reset();
     }
-    StagedScene Take() { return m_staged.valid() ? m_staged.get() : Stage(); }
+    StagedScene Take() {
+        if (!m_staged.valid()) return Stage();
+        StagedScene staged = m_staged.get();
+        m_loan.reset();
+        return staged;
+    }
 
 private:
     StagedScene Stage() {
@@ -125,6 +140,7 @@ private:
 
     Engine& m_engine;
     const CommandLine& m_cl;
+    std::optional<ObjectTableLoan> m_loan;
     std::future<StagedScene> m_staged;
 };
 
@@ -196,7 +212,7 @@ int Run(const CommandLine& cl) {
         DisconnectTrace();
         return Fail(error);
     }
-    // Taken before anything else makes objects: the object table is not shared across threads.
+    // Taken before anything else makes objects: the object table is lent to the staging thread.
     StagedScene staged = firstScene.Take();
     AudioModule audio(engine, std::move(audioDevice));
     Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });

@@ -40,6 +40,27 @@ private:
     bool m_destroyPending = false;
 };
 
+/// The object table (ids to live objects) belongs to one thread at a time, the one that first
+/// used it. To build objects on another thread, the owner lends the table for a scope
+/// (`ObjectTableLoan`) and touches no object until it ends; the other thread holds an
+/// `ObjectTableClaim` while it builds. Debug builds abort, naming the fault, on a use of the
+/// table from a thread that does not own it.
+class ObjectTableLoan {
+public:
+    ObjectTableLoan();  // the calling thread must own the table
+    ~ObjectTableLoan(); // takes it back: the borrower's claim must have ended
+    ObjectTableLoan(const ObjectTableLoan&) = delete;
+    ObjectTableLoan& operator=(const ObjectTableLoan&) = delete;
+};
+
+class ObjectTableClaim {
+public:
+    ObjectTableClaim(); // the table must be lent
+    ~ObjectTableClaim();
+    ObjectTableClaim(const ObjectTableClaim&) = delete;
+    ObjectTableClaim& operator=(const ObjectTableClaim&) = delete;
+};
+
 template <class T>
 class Ref {
 public:

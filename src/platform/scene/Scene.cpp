@@ -1,7 +1,5 @@
 #include "platform/scene/Scene.h"
 
-#include "platform/time/Scheduler.h"
-
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
@@ -240,8 +238,8 @@ void Scene::Destroy(Component& component) {
     m_destroyComponents.emplace_back(&component);
 }
 
-void Scene::Unregister(Component& c) {
-    Scheduler::StopAllOwnedBy(c.Id());
+void Scene::Ended(std::span<const ObjectId> ids) const {
+    if (m_endHook && !ids.empty()) m_endHook(ids);
 }
 
 void Scene::DestroyNow(GameObject& object) {
@@ -254,13 +252,15 @@ void Scene::DestroyNow(GameObject& object) {
                 if (auto* b = dynamic_cast<Behaviour*>(o->m_components[i].get()); b && b->m_awoken)
                     b->OnDestroy();
     }
+    std::vector<ObjectId> ended;
     for (GameObject* o : objects) {
         o->MarkDestroyPending();
         for (const auto& c : o->m_components) {
             c->MarkDestroyPending();
-            Unregister(*c);
+            ended.push_back(c->Id());
         }
     }
+    Ended(ended);
     if (Transform* parent = object.transform().Parent()) {
         auto& siblings = const_cast<std::vector<Transform*>&>(parent->Children());
         std::erase(siblings, &object.transform());
@@ -273,7 +273,8 @@ void Scene::DestroyComponentNow(Component& c) {
         if (b->Enabled() && o.ActiveInHierarchy()) b->OnDisable();
         b->OnDestroy();
     }
-    Unregister(c);
+    const ObjectId id = c.Id();
+    Ended({&id, 1});
     m_doomedComponents = true;
 }
 

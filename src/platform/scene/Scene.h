@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     static Scene* Active();
     static void SetActive(Scene* scene);
 
+    /// Told the ids of components as they are destroyed, in one call for each destroyed
+    /// component or object tree (the engine stops their sequences there).
+    using EndHook = std::function<void(std::span<const ObjectId>)>;
+    void SetEndHook(EndHook hook) { m_endHook = std::move(hook); }
+
     /// An observer of every delivered by-name message (the trace uses it).
     using MessageObserver = std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
     static void SetMessageObserver(MessageObserver observer);
@@ -125,7 +131,7 @@ private:
     void DisableObject(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void Unregister(Component& c);
+    void Ended(std::span<const ObjectId> ids) const;
     bool HandlersRun() const { return m_kind == Kind::Live && m_building == 0; }
 
     Kind m_kind;
@@ -140,6 +146,7 @@ private:
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
+    EndHook m_endHook;
 };
 
 } // namespace sl

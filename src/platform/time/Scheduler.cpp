@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/time/Clock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace sl {
@@ -39,11 +40,17 @@ void Scheduler::SetCurrent(Scheduler* scheduler) {
     g_current = scheduler;
 }
 
-void Scheduler::StopAllOwnedBy(ObjectId owner) {
-    Scheduler& s = Current();
-    if (s.m_running == 0) return;
-    for (uint32_t slot = 1; slot < s.m_tasks.size(); ++slot)
-        if (s.m_tasks[slot].alive && s.m_tasks[slot].owner == owner) s.Kill(slot);
+void Scheduler::StopAllOwnedBy(std::span<const ObjectId> owners) {
+    if (m_running == 0 || owners.empty()) return;
+    // Waiters woken by these ends wait until all of them are stopped, so that a parent or a
+    // waiter of the same owners, whatever its slot, is stopped before it could resume.
+    const bool draining = std::exchange(m_draining, true);
+    for (uint32_t slot = 1; slot < m_tasks.size(); ++slot) {
+        const Task& t = m_tasks[slot];
+        if (t.alive && std::find(owners.begin(), owners.end(), t.owner) != owners.end()) Kill(slot);
+    }
+    m_draining = draining;
+    DrainReady();
 }
 
 uint32_t Scheduler::Allocate(ObjectId owner, Sequence::Handle handle) {
@@ -305,7 +312,8 @@ void Component::StopSequence(const SequenceHandle& handle) {
 }
 
 void Component::StopAllSequences() {
-    Scheduler::StopAllOwnedBy(Id());
+    const ObjectId id = Id();
+    Scheduler::Current().StopAllOwnedBy({&id, 1});
 }
 
 } // namespace sl

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace sl {
@@ -33,7 +34,9 @@ public:
     /// The engine's scheduler (a process-wide one when no engine has set its own).
     static Scheduler& Current();
     static void SetCurrent(Scheduler* scheduler);
-    static void StopAllOwnedBy(ObjectId owner);
+    /// Stops every sequence of these owners as one step: a sequence waiting on another of
+    /// them (nested or by handle) is stopped too, and never resumed by that one's end.
+    void StopAllOwnedBy(std::span<const ObjectId> owners);
 
     // Used by the awaitables.
     enum class Wait { None, Seconds, EndOfFrame, FixedStep, Condition, Sequence };
