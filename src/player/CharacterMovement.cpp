@@ -50,13 +50,21 @@ void CharacterMovement::SetWalkDirection(Vec3 walkDirection) {
         StopWalkSound();
         return;
     }
-    const AudioSource* playing = m_soundWalkSource.Get();
-    if (!playing || !playing->IsPlaying()) m_soundWalkSource = SystemAudio::Play(m_soundWalk);
+    if (WalkSoundPlaying()) return;
+    m_soundWalkSource = SystemAudio::Play(m_soundWalk);
+    const AudioSource* started = m_soundWalkSource.Get();
+    m_soundWalkClip = started ? started->Clip() : nullptr;
+}
+
+// The pool lends its sources: once the walking sound has ended, its source may already play
+// another sound (the win sound, say), which is neither restarted nor stopped from here.
+bool CharacterMovement::WalkSoundPlaying() const {
+    const AudioSource* source = m_soundWalkSource.Get();
+    return source && source->IsPlaying() && source->Clip() == m_soundWalkClip;
 }
 
 void CharacterMovement::StopWalkSound() {
-    const AudioSource* source = m_soundWalkSource.Get();
-    if (!source || !source->IsPlaying()) return;
+    if (!WalkSoundPlaying()) return;
     SystemAudio::Stop(m_soundWalkSource, WALK_SOUND_FADE);
     m_soundWalkSource.Reset();
 }

@@ -54,12 +54,14 @@ private:
     Vec2 Velocity() const;
     void SetVelocity(Vec2 v);
     void Land();
+    bool WalkSoundPlaying() const;
 
     bool m_grounded = true;
     Ref<Rigidbody2D> m_rigidBody;
     float m_earlyJumpTimer = 0;
     float m_lateJumpTimer = 0;
     Ref<AudioSource> m_soundWalkSource;
+    AudioClipRef m_soundWalkClip; // what the walking sound's source was given
     bool m_walking = false;
     bool m_crouching = false;
 };
