@@ -1,24 +1,40 @@
 #!/usr/bin/env python3
 """Writes the game's scenes from the level maps below: python3 scenes/make_levels.py
+(--check only compares: it lists every file that differs from what it would write).
 
 Each level is a small character map (rows from the top down, one cell 32 world units) plus a
 few settings. The script turns the map into tile ground (a TilemapCollider2D with one sprite a
 cell, chosen from the cell's solid neighbours), places the player, the door, hazards, pickups,
 carryables and their targets, and adds the pieces every level shares: the system objects, the
 camera that follows the player with its audio listener, the HUD and an on-screen hint.
-The output is plain level data; editing the JSON by hand works just as well.
+The maps here are the levels' source: the JSON files under scenes/ and the scene list in
+project.json are written by this script and are not edited by hand (a test checks that they
+are what it writes).
 
 Map characters:
   #  ground            P  the player's start (stands on the cell below)
-  G  the goal door     X  spikes (kill)          L  lotion (one more block)
+  G  the goal door     X  spikes (kill)          V  spikes hanging from the ceiling
+  W  hanging spikes that move up and down
+  L  lotion (one more block)
   c  cake  C  plate    k  key  K  lock           g  gem  H  pedestal
   D  a Diner creature  T  the goal as a tile that a Diner sets off too (out of the player's reach)
 """
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CELL = 32
+LEGS = 16  # height of the legs under the root block
+# Walking and jumping, the same in every level. Gravity is the project's, 313.92 units/s².
+# The jump lifts the soles about 28 units, 0.6 s in the air: the root block clears a step of one
+# block (the legs tuck in on its edge), and never one of two, even from a jump taken as the
+# ground probe first finds the floor, 15 units above it.
+MOVEMENT = {"m_speed": 120, "m_jumpForce": 187}
+GRAVITY_SCALE = 2
+# The first repeat of a held grow or shrink button comes after a quarter of a second, so a tap
+# of up to 0.24 s makes one change.
+REPEAT = {"m_expandRepeatMaxTime": 0.25}
 
 CUES = {  # name: (sound file, cue type flags, loop)
     "Grow": ("grow", 1, False), "Shrink": ("shrink", 1, False),
@@ -45,12 +61,27 @@ def sprite(sheet, frame):
     return "sprites/%s.png#%s" % (sheet, frame)
 
 
-def write(rel, data):
-    path = os.path.join(HERE, rel)
+CHECK = "--check" in sys.argv[1:]  # compare with the files instead of writing them
+STALE = []  # files that differ from what this script writes (with --check)
+
+
+def put(path, text):
+    if CHECK:
+        try:
+            with open(path) as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            STALE.append(os.path.relpath(path, os.path.join(HERE, "..")))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+        f.write(text)
+
+
+def write(rel, data):
+    put(os.path.join(HERE, rel), json.dumps(data, indent=1) + "\n")
 
 
 def cue_templates():
@@ -78,10 +109,10 @@ def shared_templates():
             {"type": "BoxCollider2D", "size": [32, 32], "friction": 0}],
         # The face blinks; the body turns the animator on only where it shows a head.
         "children": [{"name": "Sprite", "components": [
-            {"type": "SpriteRenderer", "sprite": sprite("body", "head"), "sortingOrder": 10},
+            {"type": "SpriteRenderer", "sprite": sprite("body", "head"), "sortingOrder": 0},
             {"type": "Animator", "id": "face", "controller": "anim/head.controller.json"}]}] + [
             {"name": n, "id": i, "active": False, "position": p, "components": [
-                {"type": "SpriteRenderer", "sprite": sprite("body", s), "sortingOrder": 11}]}
+                {"type": "SpriteRenderer", "sprite": sprite("body", s), "sortingOrder": 1}]}
             for n, i, s, p in corners] + [
             {"name": "Mark", "id": "mark", "active": False, "components": [
                 {"type": "SpriteRenderer", "sprite": sprite("body", "select"), "sortingOrder": 13}]}]}})
@@ -102,31 +133,65 @@ def shared_templates():
          "startSpeed": [40, 90], "spread": 180, "gravity": [0, -100]},
         {"type": "ParticleSystemRenderer", "sprite": sprite("fx", "sparkle"), "sortingOrder": 60},
         {"type": "ParticleEffect", "m_destroyAutomatically": True}]}})
+    # The character's root sits at its soles: the legs stand on it and the root block rests on
+    # the legs. The crouch raises the legs into the root block, so the body drops by a leg.
     write("templates/player.json", {
         "templates": {n: "audio/%s.json" % n.lower() for n in
                       ["Jump", "Land", "Walk", "Win", "Lose", "Lotion"]},
         "object": {
             "name": "Player", "layer": "Player",
             "components": [
-                {"type": "Rigidbody2D", "constraints": 4},
-                {"type": "CharacterMovement", "m_speed": 120, "m_jumpForce": 190,
-                 "m_groundDetectDistance": 30, "m_soundJump": ref("Jump"),
-                 "m_soundLand": ref("Land"), "m_soundWalk": None},
+                {"type": "Rigidbody2D", "constraints": 4, "gravityScale": GRAVITY_SCALE},
+                dict({"type": "CharacterMovement", "m_soundJump": ref("Jump"),
+                      "m_soundLand": ref("Land"), "m_soundWalk": ref("Walk")}, **MOVEMENT),
+                # Tucked, the legs clear the root block's bottom by 8 units: a body whose block
+                # lands on a ledge's edge tucks them in and walks on.
                 {"type": "Player", "m_feet": ref("feet"), "m_feetCrouch": ref("feetCrouch"),
+                 "m_feetHeightCrouching": LEGS + 8,
                  "m_soundWin": ref("Win"), "m_soundLose": ref("Lose"),
                  "m_soundLotion": ref("Lotion")}],
             "children": [
                 {"name": "Feet", "id": "feet", "layer": "Player", "components": [
-                    {"type": "BoxCollider2D", "size": [8, 16], "offset": [0, -24],
+                    {"type": "BoxCollider2D", "size": [8, LEGS], "offset": [0, LEGS / 2],
                      "friction": 0},
                     {"type": "Animator", "controller": "anim/legs.controller.json"}],
-                 "children": [{"name": "Legs", "position": [0, -16], "components": [
+                 "children": [{"name": "Legs", "position": [0, LEGS], "components": [
                      {"type": "SpriteRenderer", "sprite": sprite("legs", "legs_stand"),
-                      "sortingOrder": 9}]}]},
+                      "sortingOrder": -3}]}]},
+                # Crouched, the root block stands on the ground and the feet peek out below it.
                 {"name": "FeetCrouch", "id": "feetCrouch", "active": False,
-                 "children": [{"name": "Legs", "position": [0, -16], "components": [
+                 "children": [{"name": "Legs", "position": [0, 2 * LEGS], "components": [
                      {"type": "SpriteRenderer", "sprite": sprite("legs", "legs_crouch"),
-                      "sortingOrder": 9}]}]}]}})
+                      "sortingOrder": 1}]}]}]}})
+
+
+ROOT_BLOCK_Y = LEGS + CELL // 2  # the root block's centre above the soles
+ARMS = ["Right", "Left", "RightShort", "LeftShort"]
+
+
+def arms():
+    """The four arms, children of the character. The body places the long arms on the block
+    before the head, where they hang from a hinge on the character; the short ones stay at
+    the sides of a one-block body. Light, so that they barely pull on the character."""
+    out = []
+    for n in ARMS:
+        short = n.endswith("Short")
+        side = 1 if n.startswith("Right") else -1
+        rb = {"type": "Rigidbody2D", "useAutoMass": False, "mass": 0.01, "constraints": 4}
+        comps = [rb]
+        if short:
+            rb["bodyType"] = "Kinematic"
+        else:
+            comps.append({"type": "HingeJoint2D", "connectedBody": ref("player"),
+                          "autoConfigureConnectedAnchor": False})
+        out.append({"name": "Arm" + n, "id": "arm" + n, "layer": "Player",
+                    "active": short, "position": [side * 15.5, ROOT_BLOCK_Y + 9.5],
+                    "components": comps, "children": [{"name": "Sprite", "scale": [side, 1],
+                                                       "components": [
+                        {"type": "SpriteRenderer",
+                         "sprite": sprite("body", "arm_short" if short else "arm_long"),
+                         "sortingOrder": -2}]}]})
+    return out
 
 
 def tile_ground(rows):
@@ -170,7 +235,7 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         for c, ch in enumerate(row):
             x, y0 = c * CELL + 16, (h - 1 - r) * CELL  # cell centre x, cell bottom y
             if ch == "P":
-                player = [x, y0 + 32]
+                player = [x, y0]
             elif ch == "G":
                 objs.append(trigger("Goal", [x, y0 + 32], [24, 64], "MsgGoal",
                                     {"m_messageString": next_scene,
@@ -187,6 +252,18 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                                     [{"name": "Sprite", "position": [0, -6], "components": [
                                         {"type": "SpriteRenderer",
                                          "sprite": sprite("props", "spikes")}]}]))
+            elif ch == "V":  # hanging from the ceiling
+                objs.append(trigger("Spikes", [x, y0 + 26], [28, 12], "MsgDie", {"m_hitFeet": True},
+                                    [{"name": "Sprite", "position": [0, 6], "rotation": 180,
+                                      "components": [{"type": "SpriteRenderer",
+                                                      "sprite": sprite("props", "spikes")}]}]))
+            elif ch == "W":  # hanging spikes that move up and down
+                objs.append(trigger("Crusher", [x, y0 + 26], [28, 12], "MsgDie", {"m_hitFeet": True},
+                                    [{"name": "Sprite", "position": [0, 6], "rotation": 180,
+                                      "components": [{"type": "SpriteRenderer",
+                                                      "sprite": sprite("props", "spikes")}]}],
+                                    [{"type": "SinMotion", "m_positionMag": [0, 16],
+                                      "m_positionDelta": [0, 3]}]))
             elif ch == "L":
                 objs.append(trigger("Lotion", [x, y0 + 16], [20, 24], "MsgPowerup",
                                     {"m_destroyOnTrigger": True,
@@ -250,6 +327,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
             "m_blockTemplate": ref("Block"), "m_rootBlock": ref("root"),
             "m_soundExpand": ref("Grow"), "m_soundContract": ref("Shrink"),
             "m_soundOverstretch": ref("Overstretch")}
+    body.update(REPEAT)
+    body.update({"m_arm" + n: ref("arm" + n) for n in ARMS})
     for field, frame in [("Head", "head"), ("HeadSmall", "head_small"), ("Body", "body"),
                          ("Neck", "neck"), ("BodySmallU", "body_small_u"),
                          ("BodySmallL", "body_small_l"), ("BodySmallR", "body_small_r"),
@@ -289,7 +368,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
             {"type": "SystemGame", "m_gameCamera": ref("camera"), "m_windSpeed": 40,
              "m_particles": [{"m_template": ref("Mote"),
                               "m_frequency": {"m_min": 0.4, "m_max": 1.2, "m_hasMax": True}}]}]},
-        {"name": "Main Camera", "id": "camera", "position": [player[0], player[1] + 40, -10],
+        {"name": "Main Camera", "id": "camera",
+         "position": [player[0], player[1] + ROOT_BLOCK_Y + 40, -10],
          "components": [
              {"type": "Camera", "backgroundColor": [0.36, 0.55, 0.75]},
              {"type": "AudioListener"},
@@ -302,7 +382,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         # The block manager sits on a child: shrinking from the root moves its parent.
         {"template": "Player", "id": "player", "position": player,
          "children": [{"name": "Body", "components": [body]},
-                      {"template": "Block", "name": "Root", "id": "root"}]},
+                      {"template": "Block", "name": "Root", "id": "root",
+                       "position": [0, ROOT_BLOCK_Y]}] + arms()},
     ] + objs + [
         {"name": "HUD", "layer": "GUI", "components": [
             {"type": "HUD", "m_blockIndicator": ref("indicator"),
@@ -387,112 +468,219 @@ def main():
     for i, (name, kwargs) in enumerate(LEVELS):
         nxt = LEVELS[i + 1][0] if i + 1 < len(LEVELS) else "Ending"
         write("levels/%s.json" % name.lower(), level(name, next_scene=nxt, **kwargs))
-    # project.json lists these scenes, in this order, after "Title" and before "Ending".
-    for n, _ in LEVELS:
-        print('    { "name": "%s", "file": "levels/%s.json" },' % (n, n.lower()))
+    write_scene_list()
+    # A level taken out of the chain leaves no file behind.
+    kept = {"%s.json" % n.lower() for n, _ in LEVELS}
+    for old in os.listdir(os.path.join(HERE, "levels")):
+        if old.endswith(".json") and old not in kept:
+            if CHECK:
+                STALE.append("scenes/levels/" + old)
+            else:
+                os.remove(os.path.join(HERE, "levels", old))
+    if STALE:
+        for path in STALE:
+            print("%s: not what scenes/make_levels.py writes; run it and commit the result" % path)
+        sys.exit(1)
+
+
+def write_scene_list():
+    """project.json's scene list: the title, the levels in order, the ending. The rest of the
+    file is left as it is written."""
+    path = os.path.join(HERE, "..", "project.json")
+    with open(path) as f:
+        text = f.read()
+    entries = [("Title", "title.json")] + [(n, "levels/%s.json" % n.lower()) for n, _ in LEVELS]
+    entries.append(("Ending", "ending.json"))
+    lines = ",\n".join('    { "name": "%s", "file": "%s" }' % e for e in entries)
+    start = text.index('"scenes": [')
+    end = text.index("]", start)
+    put(path, text[:start] + '"scenes": [\n' + lines + "\n  " + text[end:])
 
 
 LEVELS += [
-    ("Walk", dict(hint="Walk: {Horizontal}.  Jump: {Jump}.", rows=[
-        "#...............................#",
-        "#...............................#",
-        "#.........................G.....#",
-        "#.P...........######...##########",
-        "#######..###########...##########",
-        "#################################",
-    ])),
-    ("Reach", dict(hint="Grow up: {ExpandUp}, then right: {ExpandRight}, over to the door.",
-                   rows=[
-        "#...............#",
-        "#...............#",
-        "#..........G....#",
-        "#..........######",
-        "#.P........######",
-        "#################",
-    ])),
-    ("Climb", dict(hint="Shrink from the root: {Contract}.  The body follows its first block.",
-                   rows=[
-        "#..................#",
-        "#..................#",
-        "#............G.....#",
-        "#..........#########",
-        "#.......####.......#",
-        "#.P.....####.......#",
-        "####################",
-    ])),
-    ("Bridge", dict(hint="Too low to jump: grow across the gap, then shrink from the root.",
-                    rows=[
-        "#####################",
-        "#...................#",
-        "#....#######........#",
-        "#...................#",
-        "#.P...........G.....#",
-        "########XX###########",
-        "#####################",
-    ])),
-    ("Crouch", dict(hint="Crouch: {Crouch}.  Press again to stand.", rows=[
-        "#.....................#",
-        "#.....................#",
-        "#.......######........#",
-        "#.......######........#",
-        "#.P.................G.#",
-        "#######################",
-    ])),
-    ("Carry", dict(hint="Grow into the cake to pick it up; bring it to the plate.", rows=[
-        "#................#",
-        "#................#",
-        "#.............G..#",
-        "#.P.c.C.......####",
-        "#################",
-    ])),
-    ("Kinds", dict(hint="Each thing has its own place: the key to the lock, the gem to the stand.",
-                   rows=[
+    ("Walk", dict(hint="Walk with {Horizontal}, jump with {Jump}.", rows=[
         "#....................#",
         "#....................#",
         "#....................#",
-        "#.P.g.K.H..k.......G.#",
+        "#.................G..#",
+        "#.P.......###...######",
+        "#######..#############",
         "######################",
     ])),
-    ("Spikes", dict(hint="Spikes hurt: the level starts over.", rows=[
-        "#..........................#",
-        "#..........................#",
-        "#.P.....XX.......X......G..#",
-        "############################",
+    ("Reach", dict(hint="Too high to jump. Grow with {ExpandUp} and {ExpandRight} over the "
+                   "spikes: touch the door.", max_blocks=5, rows=[
+        "#....#####.....#",
+        "#.....VVVV.....#",
+        "#.........G....#",
+        "#.........######",
+        "#.P......X######",
+        "################",
+    ])),
+    ("Climb", dict(hint="Reach over the ledge, then {Contract} shrinks you from the feet up.",
+                   max_blocks=5, rows=[
+        "#####......######",
+        "#....VVVVVV.....#",
+        "#.............G.#",
+        "#........#######",
+        "#.P.....X#######",
+        "#################",
+    ])),
+    ("Tower", dict(hint="One ledge, then the next.", rows=[
+        "#............#",
+        "#............#",
+        "#..........G.#",
+        "#.......######",
+        "#.......######",
+        "#....#########",
+        "#.P..#########",
+        "##############",
+    ])),
+    ("Bridge", dict(hint="Too wide to jump: grow across the gap, then shrink over it.",
+                    max_blocks=5, rows=[
+        "#.................#",
+        "#.................#",
+        "#.................#",
+        "#.P...........G...#",
+        "######....#########",
+        "######XXXX#########",
+        "###################",
+    ])),
+    ("Crouch", dict(hint="{Crouch} ducks. Crawl: grow {ExpandRight}, then {Contract}. A low ceiling "
+                    "keeps you down.", rows=[
+        "#..............#",
+        "#..............#",
+        "#.....#####....#",
+        "#.....#####....#",
+        "#.P..........G.#",
+        "################",
+    ])),
+    ("Burrow", dict(hint="Up the ledge, then through the tunnel.", rows=[
+        "#.........#######...#",
+        "#.........#######...#",
+        "#.........#######...#",
+        "#.................G.#",
+        "#.......#############",
+        "#.P.....#############",
+        "#####################",
+    ])),
+    ("Carry", dict(hint="Touch the cake with any block to pick it up. The door opens once "
+                   "it is on the plate.", rows=[
+        "#..................#",
+        "#..................#",
+        "#........c.........#",
+        "#........####......#",
+        "#.P......####..C.G.#",
+        "####################",
+    ])),
+    ("Kinds", dict(hint="Each thing has its own place: the gem on the stand, the key in the "
+                   "lock.", rows=[
+        "#..................#",
+        "#..................#",
+        "#............k.....#",
+        "#............####..#",
+        "#G.P.g.K.H...####..#",
+        "####################",
+    ])),
+    ("Handover", dict(hint="The cake rides on the top block and passes down as the body "
+                      "shrinks.", rows=[
+        "#..................#",
+        "#..................#",
+        "#..................#",
+        "#.........C....G...#",
+        "#.........#########",
+        "#.P.c.....#########",
+        "###################",
+    ])),
+    ("Pair", dict(hint="A block carries one thing. Two things want two blocks.", rows=[
+        "#......................#",
+        "#......................#",
+        "#.P.g.k................#",
+        "##########.............#",
+        "#.............H.K...G..#",
+        "########################",
+    ])),
+    ("Spikes", dict(hint="Spikes hurt, above and below. Too low to jump: bridge the pit.", rows=[
+        "#####################",
+        "#...................#",
+        "#....#########......#",
+        "#.....VVVVVVV.......#",
+        "#.P..............G..#",
+        "#######..############",
+        "#######XX############",
+        "#####################",
+    ])),
+    ("Thorns", dict(hint="Thorns above and below. Reach the door on the ledge without touching "
+                    "them.", max_blocks=7, rows=[
+        "####################",
+        "#....##########....#",
+        "#.....VVVVVVVVV....#",
+        "#........G.........#",
+        "#........#.........#",
+        "#.P...XXX#.........#",
+        "####################",
+    ])),
+    ("Crusher", dict(hint="The spikes come down now and then. Stay low: {Crouch} and crawl.", rows=[
+        "######################",
+        "#....................#",
+        "#.....##########.....#",
+        "#.....WWWWWWWWWW.....#",
+        "#.P...............G..#",
+        "######################",
     ])),
     ("Lotion", dict(hint="Three blocks are not enough for this wall. Lotion makes room for one more.",
                     max_blocks=3, rows=[
         "#..................#",
+        "#..................#",
         "#..............G...#",
         "#.............######",
-        "#.P.....L.....######",
+        "#.P....L......######",
         "####################",
     ])),
-    ("Branch", dict(hint="This body branches: press towards a block to select it, E removes it.",
-                    multilimb=True, max_blocks=7, rows=[
+    ("Summit", dict(hint="Two blocks are not enough. Find more.", max_blocks=2, rows=[
+        "#....................#",
+        "#................G...#",
+        "#...............######",
+        "#...........L...######",
+        "#.P...L....###########",
+        "######################",
+    ])),
+    ("Branch", dict(hint="This body branches: press towards a block to select it, {Contract} "
+                    "removes it.", multilimb=True, max_blocks=7, rows=[
         "#.............#",
         "#.............#",
-        "#....G.C#.....#",
-        "######........#",
+        "#....G.C#######",
+        "######...VVVVV#",
         "######Pc......#",
         "###############",
     ])),
-    ("Diner", dict(hint="Diners can set off a tile that you cannot. Give this one a push.",
-                   rows=[
-        "#....................#",
-        "#....................#",
-        "#.P...D..............#",
-        "#######...############",
-        "#######XTT############",
-        "######################",
+    ("Fork", dict(hint="Branch out to both sides: each cake to the plate above it, then up to "
+                  "the door.", multilimb=True, max_blocks=8, rows=[
+        "#.........#",
+        "#....G....#",
+        "#...C#C...#",
+        "#.........#",
+        "#...cPc...#",
+        "###########",
+    ])),
+    ("Diner", dict(hint="Diners can set off a tile that you cannot. Get up there and give this "
+                   "one a push.", rows=[
+        "#......................#",
+        "#......................#",
+        "#..........D...........#",
+        "#........#######.#######",
+        "#.P......#######.#######",
+        "################T#######",
+        "########################",
     ])),
     ("Finale", dict(hint=None, max_blocks=3, rows=[
-        "#............................#",
-        "#............................#",
-        "#.......................G....#",
-        "#...................##########",
-        "#.P..L..c.......C...##########",
-        "#########XX###################",
-        "##############################",
+        "##########################",
+        "#........................#",
+        "#........................#",
+        "#.......c.......#######..#",
+        "#.......####.....VVVVV...#",
+        "#.P..L..####..C.........G#",
+        "##################..######",
+        "##################XX######",
     ])),
 ]
 

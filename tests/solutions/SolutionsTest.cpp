@@ -82,73 +82,117 @@ void PrintTo(const Solution& s, std::ostream* os) {
 
 const std::vector<Solution>& Solutions() {
     static const std::vector<Solution> table = {
-        {"Walk",
-         "Reach",
-         479,
-         {"Jump", "Land", "Jump", "Jump", "Win"},
-         {"ShowDie"},
-         643835621414881242ull},
-        {"Reach",
-         "Climb",
-         278,
-         {"Grow", "Grow", "Grow", "Win"},
-         {"ShowCtrl", "ShowDie"},
-         12216569132706615882ull},
+        {"Walk", "Reach", 375, {"Jump", "Win"}, {"ShowCtrl", "ShowDie"}, 11597549386746143925ull},
+        {"Reach", "Climb", 253, {"Grow", "Win"}, {"ShowCtrl", "ShowDie"}, 8821928735929833206ull},
         {"Climb",
+         "Tower",
+         390,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         8501033589476314367ull},
+        {"Tower",
          "Bridge",
-         361,
-         {"Grow", "Shrink", "Grow", "Shrink", "Win"},
-         {"ShowCtrl"},
-         6054239081613202207ull},
+         432,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         11822733571945466101ull},
         {"Bridge",
          "Crouch",
-         274,
-         {"Grow", "Grow", "Grow", "Shrink", "Win"},
-         {"ShowCtrl"},
-         16816336995902160298ull},
+         309,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         9686098553972681787ull},
         {"Crouch",
+         "Burrow",
+         401,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         413884715391998192ull},
+        {"Burrow",
          "Carry",
-         413,
-         {"Grow", "Shrink", "Grow", "Shrink", "Win"},
-         {"ShowCtrl"},
-         14050742046618769131ull},
+         585,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         8932447007711293238ull},
         {"Carry",
          "Kinds",
-         287,
-         {"PickUp", "Fill", "Door", "Jump", "Win"},
-         {"ShowDie"},
-         2067131820686074587ull},
+         422,
+         {"Grow", "PickUp", "Shrink", "Fill", "Door", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         17586312062088623708ull},
         {"Kinds",
+         "Handover",
+         532,
+         {"PickUp", "Fill", "Grow", "PickUp", "Shrink", "Fill", "Door", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         17734899794355842482ull},
+        {"Handover",
+         "Pair",
+         394,
+         {"PickUp", "Grow", "Shrink", "Fill", "Door", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         4351613300127706716ull},
+        {"Pair",
          "Spikes",
-         527,
-         {"PickUp", "Fill", "PickUp", "Fill", "Door", "Win"},
-         {},
-         10814906688987540017ull},
+         394,
+         {"PickUp", "Grow", "PickUp", "Fill", "Door", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         3377461457094413127ull},
         {"Spikes",
+         "Thorns",
+         355,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         3916531666428341467ull},
+        {"Thorns",
+         "Crusher",
+         233,
+         {"Grow", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         5583813405344108914ull},
+        {"Crusher",
          "Lotion",
-         635,
-         {"Lose", "Jump", "Jump", "Win"},
-         {"ShowDie", "ShowDie"},
-         13749580329300848268ull},
+         542,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         2985417151706720775ull},
         {"Lotion",
+         "Summit",
+         395,
+         {"Lotion", "Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         16818378860605043365ull},
+        {"Summit",
          "Branch",
-         350,
-         {"Lotion", "Grow", "Grow", "Grow", "Shrink", "Win"},
-         {},
-         17676834296408861200ull},
+         415,
+         {"Lotion", "Jump", "Lotion", "Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         2635016162476633704ull},
         {"Branch",
-         "Diner",
+         "Fork",
          176,
-         {"Grow", "PickUp", "Fill", "Door", "Grow", "Win"},
-         {},
-         4657374302751105477ull},
-        {"Diner", "Finale", 209, {"Win"}, {"ShowDie"}, 17432148195145918636ull},
+         {"Grow", "PickUp", "Grow", "Fill", "Door", "Grow", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         18406682443908011367ull},
+        {"Fork",
+         "Diner",
+         198,
+         {"Grow", "PickUp", "Grow", "Fill", "Grow", "PickUp", "Grow", "Fill", "Door", "Grow",
+          "Win"},
+         {"ShowCtrl", "ShowDie"},
+         6069377022532915313ull},
+        {"Diner",
+         "Finale",
+         652,
+         {"Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         358736921658271359ull},
         {"Finale",
          "Ending",
-         498,
-         {"Lotion", "PickUp", "Jump", "Fill", "Door", "Grow", "Shrink", "Win"},
-         {"ShowCtrl"},
-         9394686794625223660ull},
+         553,
+         {"Lotion", "Grow", "PickUp", "Shrink", "Fill", "Door", "Grow", "Shrink", "Win"},
+         {"ShowCtrl", "ShowDie"},
+         10229274751842480270ull},
     };
     return table;
 }
@@ -225,7 +269,7 @@ TEST(Title, PlaysItsAnimationsSoundsAndStartsTheFirstLevelOnJump) {
 
 TEST(Kinds, TheLockRefusesTheGemCarriedOverIt) {
     // On frame 66 the body stands over the lock with the gem.
-    Solution kinds = Solutions()[6];
+    Solution kinds = Solutions()[8];
     ASSERT_STREQ(kinds.scene, "Kinds");
     const Output out = Play(kinds, 66);
     ASSERT_EQ(out.code, 0);
@@ -234,7 +278,7 @@ TEST(Kinds, TheLockRefusesTheGemCarriedOverIt) {
         EXPECT_FALSE(IsEvent(l, "sound") && Named(l, "cue") == "Fill") << l;
         if (IsEvent(l, "state")) state = l;
     }
-    EXPECT_THAT(state, HasSubstr("\"x\":210.0"));
+    EXPECT_THAT(state, HasSubstr("\"x\":242.0"));
     EXPECT_THAT(state, HasSubstr("{\"name\":\"KeyTarget\",\"typeId\":\"Key\",\"filled\":false}"));
 }
 
@@ -245,7 +289,6 @@ TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelAndTheEndingBackToTheTitle) {
     std::vector<std::string> expected = {"Title"};
     for (const Solution& s : Solutions()) {
         expected.push_back(s.scene);
-        if (std::string(s.scene) == "Spikes") expected.push_back(s.scene); // dies once
         // Axes stay as the last level left them; each solution starts from rest.
         script += std::to_string(start + 1) + " axis Horizontal 0\n";
         std::ifstream in(SL_SOURCE_DIR "/tests/solutions/" + std::string(s.scene) + ".input");
@@ -265,11 +308,14 @@ TEST(WholeGame, PlaysFromTheTitleThroughEveryLevelAndTheEndingBackToTheTitle) {
     const std::filesystem::path file =
         std::filesystem::path(SL_GAME_BINARY).parent_path() / "whole_game.input";
     std::ofstream(file) << script;
-    const Output out = RunGame("--headless --trace - --frames " + std::to_string(start + 1) +
-                               " --input " + file.string());
+    // The trace goes to a file of its own: a long run's log lines on stderr would interleave.
+    const std::filesystem::path trace = file.parent_path() / "whole_game.trace";
+    const Output out = RunGame("--headless --trace " + trace.string() + " --frames " +
+                               std::to_string(start + 1) + " --input " + file.string());
     ASSERT_EQ(out.code, 0);
     std::vector<std::string> scenes;
-    for (const std::string& l : out.lines)
+    std::ifstream lines(trace);
+    for (std::string l; std::getline(lines, l);)
         if (IsEvent(l, "scene")) scenes.push_back(Named(l, "name"));
     EXPECT_EQ(scenes, expected);
 }
@@ -383,4 +429,72 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelShot, testing::ValuesIn(Solutions()),
                              return std::string(p.param.scene);
                          });
 
+// The character's template: arms at its sides, the root at its soles so that the crouch tests
+// look at the legs and the body.
+class Character : public LevelShot {
+protected:
+    // Orange pixels in the rows [top, bottom) of the columns just outside the body's sides.
+    static int ArmPixels(const sl::Canvas& c, int top, int bottom, int x) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            n += Orange(c.PixelAt(x, y)) ? 1 : 0;
+        return n;
+    }
+    static std::string StateAt(const std::string& scene, const std::string& input, int frame) {
+        const Output out = RunGame("--headless --trace - --scene " + scene + " --frames " +
+                                   std::to_string(frame) + " --input " + input);
+        for (const std::string& l : out.lines)
+            if (IsEvent(l, "state")) return l;
+        return "";
+    }
+};
+
+TEST_F(Character, ShowsShortArmsOnOneBlockAndLongArmsOnTheNeckOnceGrown) {
+    const std::filesystem::path input =
+        std::filesystem::path(SL_GAME_BINARY).parent_path() / "grow_up.input";
+    std::ofstream(input) << "2 down ExpandUp\n3 up ExpandUp\n";
+    const std::string args = "--headless --scene Walk --frames 60 --input " + input.string();
+    const auto one = Screenshot("shots", "arms_one.png", 1, args);
+    const auto two = Screenshot("shots", "arms_two.png", 60, args);
+    ASSERT_TRUE(one && two);
+    // One block: the short arms beside the head, nothing hangs lower.
+    for (int x : {303, 336}) {
+        EXPECT_GE(ArmPixels(*one, 208, 221, x), 10) << "short arm at x " << x;
+        EXPECT_EQ(ArmPixels(*one, 230, 248, x), 0) << "no long arm at x " << x;
+    }
+    // Two blocks (the camera has followed the body up): long arms reach down past the root.
+    for (int x : {303, 336})
+        EXPECT_GE(ArmPixels(*two, 236, 248, x), 10) << "long arm at x " << x;
+}
+
+TEST_F(Character, StaysCrouchedUnderTheCeilingAndStandsOnceOut) {
+    // The Crouch solution lets go of the crouch on frame 100, inside the tunnel, and leaves
+    // it on frame 270.
+    const std::string input = SL_SOURCE_DIR "/tests/solutions/Crouch.input";
+    for (int frame : {101, 102, 103, 150, 151, 200, 201, 265})
+        EXPECT_THAT(StateAt("Crouch", input, frame), HasSubstr("\"crouching\":true"))
+            << "frame " << frame;
+    EXPECT_THAT(StateAt("Crouch", input, 285), HasSubstr("\"crouching\":false"));
+}
+
+TEST_F(Character, ABumpOfTheHeadOnACeilingDoesNotCrouch) {
+    // On Bridge, a jump under the low ceiling hits it with the head.
+    const std::filesystem::path input =
+        std::filesystem::path(SL_GAME_BINARY).parent_path() / "head_bump.input";
+    std::ofstream(input) << "1 axis Horizontal 1\n40 down Jump\n41 up Jump\n";
+    for (int frame : {44, 46, 48, 50, 52, 56, 60}) {
+        const std::string state = StateAt("Bridge", input.string(), frame);
+        EXPECT_THAT(state, HasSubstr("\"crouching\":false")) << "frame " << frame;
+    }
+}
+
+TEST(WalkSound, PlaysWhileTheCharacterWalksOnGround) {
+    const Output out =
+        RunGame("--headless --trace - --scene Walk --frames 40 --input " SL_SOURCE_DIR
+                "/tests/solutions/Walk.input");
+    int walks = 0;
+    for (const std::string& l : out.lines)
+        walks += IsEvent(l, "sound") && Named(l, "cue") == "Walk" ? 1 : 0;
+    EXPECT_GE(walks, 1);
+}
 } // namespace
