@@ -5,6 +5,7 @@
 #include "core/SystemTime.h"
 #include "core/eLayers.h"
 #include "extras/LevelRewind.h"
+#include "extras/SettingsScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioSource.h"
@@ -39,6 +40,8 @@ const char* ItemName(LevelControls::Item item) {
         return "Music";
     case LevelControls::Item::SoundVolume:
         return "Sound";
+    case LevelControls::Item::Settings:
+        return "Settings";
     default:
         return "Quit";
     }
@@ -122,6 +125,9 @@ void LevelControls::Pause() {
 void LevelControls::Resume() {
     if (!m_paused) return;
     m_paused = false;
+    m_confirmQuit = false;
+    if (GameObject* settings = m_settings.Get()) gameObject().GetScene().Destroy(*settings);
+    m_settings.Reset();
     if (GameObject* overlay = m_overlay.Get()) gameObject().GetScene().Destroy(*overlay);
     m_overlay.Reset();
     m_lines.clear();
@@ -160,9 +166,14 @@ void LevelControls::ApplySavedVolumes() {
 }
 
 void LevelControls::UpdateOverlay() {
+    if (m_settings) return; // the settings screen has the controls
+    if (GameObject* overlay = m_overlay.Get(); overlay && !overlay->ActiveSelf())
+        overlay->SetActive(true);
     // The player's controls are off while paused, so the overlay takes the same buttons.
     const int count = static_cast<int>(Item::Count);
     int at = static_cast<int>(m_selected);
+    if (Input::GetButtonDown("ExpandUp") || Input::GetButtonDown("ExpandDown"))
+        m_confirmQuit = false;
     if (Input::GetButtonDown("ExpandUp")) at = (at + count - 1) % count;
     if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % count;
     m_selected = static_cast<Item>(at);
@@ -188,8 +199,16 @@ void LevelControls::Activate(Item item) {
     case Item::SoundVolume:
         StepVolume(AudioCue::Sound, 1);
         break;
+    case Item::Settings:
+        if (GameObject* overlay = m_overlay.Get()) overlay->SetActive(false);
+        m_settings = &SettingsScreen::Open(gameObject()).gameObject();
+        break;
     default:
-        if (!LevelRewind::Resimulating()) Application::Quit();
+        // Asked twice; everything is saved as it changes, so nothing is lost.
+        if (!m_confirmQuit)
+            m_confirmQuit = true;
+        else if (!LevelRewind::Resimulating())
+            Application::Quit();
         break;
     }
 }
@@ -233,6 +252,7 @@ void LevelControls::RefreshOverlay() {
         std::string text = ItemName(item);
         if (item == Item::MusicVolume) text += " " + std::to_string(Percent(AudioCue::Music)) + "%";
         if (item == Item::SoundVolume) text += " " + std::to_string(Percent(AudioCue::Sound)) + "%";
+        if (item == Item::Quit && m_confirmQuit) text = "Quit? Jump again to quit";
         const bool selected = item == m_selected;
         label->SetText(selected ? "> " + text + " <" : text);
         label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});

@@ -22,7 +22,7 @@ class LevelControls : public Behaviour {
     SL_COMPONENT(LevelControls, Behaviour)
 public:
     /// The overlay's lines, top to bottom.
-    enum class Item { Resume, Restart, MusicVolume, SoundVolume, Quit, Count };
+    enum class Item { Resume, Restart, MusicVolume, SoundVolume, Settings, Quit, Count };
     /// How much one press changes a volume.
     static constexpr float kVolumeStep = 0.1f;
 
@@ -42,6 +42,8 @@ public:
     void Restart();
     bool IsPaused() const { return m_paused; }
     Item Selected() const { return m_selected; }
+    /// Quit was taken once and waits for a second Jump; any move cancels it.
+    bool ConfirmingQuit() const { return m_confirmQuit; }
     /// Steps a volume (Music or Sound) by `steps` volume steps, within [0, 1].
     static void StepVolume(int audioType, int steps);
     /// The overlay's root object while paused, or nullptr.
@@ -58,6 +60,8 @@ private:
 
     bool m_paused = false;
     bool m_volumesApplied = false;
+    bool m_confirmQuit = false;
+    Ref<GameObject> m_settings; // the settings screen while open
     float m_scaleBefore = 1;
     Item m_selected = Item::Resume;
     Ref<GameObject> m_overlay;

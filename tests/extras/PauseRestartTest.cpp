@@ -124,14 +124,23 @@ TEST_F(Pause, LosingFocusPauses) {
     EXPECT_FALSE(controls->IsPaused());
 }
 
-TEST_F(Pause, QuitFromTheOverlayAsksTheEngineToQuit) {
+TEST_F(Pause, QuitFromTheOverlayAsksFirstThenAsksTheEngineToQuit) {
     Press("Pause");
     Frames(1);
-    for (int i = 0; i < 4; ++i) {
-        Press("ExpandDown");
-        Frames(2); // down, then up, so that the next press goes down again
-    }
+    Press("ExpandUp"); // from the first line up to the last
+    Frames(2);         // down, then up, so that the next press goes down again
     ASSERT_EQ(controls->Selected(), LevelControls::Item::Quit);
+    Press("Jump");
+    Frames(2);
+    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_THAT(controls->OverlayLines(), testing::Contains("> Quit? Jump again to quit <"));
+    Press("ExpandDown"); // a move takes the question back
+    Frames(2);
+    Press("ExpandUp");
+    Frames(2);
+    Press("Jump");
+    Frames(2);
+    EXPECT_FALSE(engine.QuitRequested());
     Press("Jump");
     Frames(1);
     EXPECT_TRUE(engine.QuitRequested());

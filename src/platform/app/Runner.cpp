@@ -84,8 +84,7 @@ void UseSavedSettings(const PlayerSettings& saved, const CommandLine& cl, MediaO
     }
     options.fullscreen = saved.fullscreen;
     options.wholeSteps = saved.scaling == Scaling::Whole;
-    constexpr TouchMode kModes[] = {TouchMode::Auto, TouchMode::Always, TouchMode::Never};
-    options.touchMode = kModes[static_cast<int>(saved.touchButtons)];
+    options.touchMode = ToTouchMode(saved.touchButtons);
 }
 
 // Headless runs and machines without a sound card render to the loopback device. It opens on

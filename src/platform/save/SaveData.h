@@ -1,6 +1,8 @@
 #pragma once
 // What the game remembers between runs: the finished levels and the player's settings.
 
+#include "platform/input/TouchVisibility.h"
+
 #include <map>
 #include <string>
 
@@ -13,6 +15,11 @@ struct LevelRecord {
 
 enum class Scaling { Whole, Fit };
 enum class TouchButtons { Auto, Always, Never };
+
+inline TouchMode ToTouchMode(TouchButtons setting) {
+    constexpr TouchMode kModes[] = {TouchMode::Auto, TouchMode::Always, TouchMode::Never};
+    return kModes[static_cast<int>(setting)];
+}
 
 struct PlayerSettings {
     float musicVolume = 1; // 0..1

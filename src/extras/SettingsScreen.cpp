@@ -1,0 +1,144 @@
+#include "extras/SettingsScreen.h"
+
+#include "audio/AudioCue.h"
+#include "audio/SystemAudio.h"
+#include "core/eLayers.h"
+#include "extras/LevelControls.h"
+#include "platform/app/Display.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/save/Progress.h"
+#include "platform/scene/Scene.h"
+
+#include <cmath>
+
+namespace sl {
+namespace {
+
+constexpr float kLineHeight = 22;
+constexpr int kLineCount = static_cast<int>(SettingsScreen::Line::Count);
+const char* const kTouchNames[] = {"auto", "always", "never"};
+
+TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
+    GameObject& o = parent.GetScene().CreateObject(name, &parent);
+    o.SetLayer(eGUI);
+    o.transform().SetLocalPosition(Vec3(0, y, 0));
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetFontSize(size);
+    label.SetAlignment(TextAlignment::Center);
+    label.SetAnchor(TextAnchor::MiddleCenter);
+    o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
+    return label;
+}
+
+std::string Percent(AudioCue::eAudioType type) {
+    return std::to_string(static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100))) + "%";
+}
+
+} // namespace
+
+SettingsScreen& SettingsScreen::Open(GameObject& parent) {
+    GameObject& root = parent.GetScene().CreateObject("Settings", &parent);
+    root.SetLayer(eGUI);
+    SettingsScreen& screen = root.AddComponent<SettingsScreen>();
+    screen.Build();
+    return screen;
+}
+
+void SettingsScreen::Build() {
+    AddLine(gameObject(), "Heading", 2.5f * kLineHeight + 22, 28).SetText("Settings");
+    for (int i = 0; i < kLineCount; ++i)
+        m_lines.emplace_back(&AddLine(gameObject(), "Line" + std::to_string(i),
+                                      kLineHeight * (2 - static_cast<float>(i)), 18));
+    Refresh();
+}
+
+void SettingsScreen::Update() {
+    int at = static_cast<int>(m_selected);
+    if (Input::GetButtonDown("ExpandUp")) at = (at + kLineCount - 1) % kLineCount;
+    if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % kLineCount;
+    m_selected = static_cast<Line>(at);
+    const int side = (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
+                     (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
+    if (side != 0) Change(side);
+    const bool back = Input::GetButtonDown("Crouch") ||
+                      (m_selected == Line::Back && Input::GetButtonDown("Jump"));
+    if (back) {
+        gameObject().GetScene().Destroy(gameObject());
+        return;
+    }
+    if (Input::GetButtonDown("Jump")) Change(1);
+    Refresh();
+}
+
+void SettingsScreen::Change(int step) {
+    PlayerSettings s = Progress::Settings();
+    switch (m_selected) {
+    case Line::Music:
+        LevelControls::StepVolume(AudioCue::Music, step);
+        return; // saved by the volume step
+    case Line::Sound:
+        LevelControls::StepVolume(AudioCue::Sound, step);
+        return;
+    case Line::Fullscreen:
+        Display::SetFullscreen(!Display::Fullscreen());
+        s.fullscreen = Display::Fullscreen();
+        break;
+    case Line::Scaling:
+        Display::SetWholeSteps(!Display::WholeSteps());
+        s.scaling = Display::WholeSteps() ? Scaling::Whole : Scaling::Fit;
+        break;
+    case Line::TouchButtons: {
+        const int n = static_cast<int>(std::size(kTouchNames));
+        s.touchButtons =
+            static_cast<TouchButtons>((static_cast<int>(s.touchButtons) + n + step) % n);
+        if (InputSystem* input = InputSystem::Current())
+            input->SetTouchMode(ToTouchMode(s.touchButtons));
+        break;
+    }
+    default:
+        return;
+    }
+    Progress::SetSettings(s);
+}
+
+std::string SettingsScreen::Text(Line line) const {
+    const PlayerSettings s = Progress::Settings();
+    switch (line) {
+    case Line::Music:
+        return "Music " + Percent(AudioCue::Music);
+    case Line::Sound:
+        return "Sound " + Percent(AudioCue::Sound);
+    case Line::Fullscreen:
+        return std::string("Fullscreen ") + (Display::Fullscreen() ? "on" : "off");
+    case Line::Scaling:
+        return std::string("Scaling ") + (Display::WholeSteps() ? "whole" : "fit");
+    case Line::TouchButtons:
+        return std::string("Touch buttons ") + kTouchNames[static_cast<int>(s.touchButtons)];
+    default:
+        return "Back";
+    }
+}
+
+void SettingsScreen::Refresh() {
+    for (int i = 0; i < kLineCount; ++i) {
+        TextLabel* label = m_lines[static_cast<size_t>(i)].Get();
+        if (!label) continue;
+        const auto line = static_cast<Line>(i);
+        const bool selected = line == m_selected;
+        const std::string text = Text(line);
+        label->SetText(selected ? "> " + text + " <" : text);
+        label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+    }
+}
+
+std::vector<std::string> SettingsScreen::ShownLines() const {
+    std::vector<std::string> out;
+    for (const Ref<TextLabel>& l : m_lines)
+        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    return out;
+}
+
+} // namespace sl

@@ -1,0 +1,40 @@
+#pragma once
+// The settings screen, opened from the pause menu (and so from the title too): music and sound
+// volume, fullscreen, scaling (whole or fit), touch buttons (auto, always, never), back. Up and
+// down choose a line, left and right (or Jump) change it, Crouch or "Back" closes the screen.
+// Each change applies at once and is saved.
+
+#include "platform/scene/GameObject.h"
+
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class TextLabel;
+
+class SettingsScreen : public Behaviour {
+    SL_COMPONENT(SettingsScreen, Behaviour)
+public:
+    enum class Line { Music, Sound, Fullscreen, Scaling, TouchButtons, Back, Count };
+
+    /// Opens the screen on a child of `parent` (a GUI-layer object that runs while paused).
+    static SettingsScreen& Open(GameObject& parent);
+
+    void Update() override;
+
+    Line Selected() const { return m_selected; }
+    /// The texts shown, top to bottom after the heading.
+    std::vector<std::string> ShownLines() const;
+
+private:
+    void Build();
+    void Refresh();
+    void Change(int step);
+    std::string Text(Line line) const;
+
+    Line m_selected = Line::Music;
+    std::vector<Ref<TextLabel>> m_lines;
+};
+
+} // namespace sl
