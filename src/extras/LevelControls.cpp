@@ -89,8 +89,15 @@ void LevelControls::Update() {
             Pause();
     }
     if (Input::GetButtonDown("Restart")) Restart();
-    if (Input::GetButtonDown("VolumeUp")) StepVolume(AudioCue::Sound, 1);
-    if (Input::GetButtonDown("VolumeDown")) StepVolume(AudioCue::Sound, -1);
+    const int volumeSteps =
+        (Input::GetButtonDown("VolumeUp") ? 1 : 0) - (Input::GetButtonDown("VolumeDown") ? 1 : 0);
+    const double now = Time::realtimeSinceStartup();
+    if (volumeSteps != 0) {
+        StepVolume(AudioCue::Sound, volumeSteps);
+        m_volumeOverlay.Show(gameObject(),
+                             "Sound " + std::to_string(Percent(AudioCue::Sound)) + "%", now);
+    }
+    m_volumeOverlay.Update(now);
     if (m_paused) UpdateOverlay();
 }
 

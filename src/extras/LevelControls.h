@@ -2,11 +2,12 @@
 // The controls that live across scenes, on a persistent object of the GUI layer (which keeps
 // running while the game is paused): "Restart" reloads the active scene at once, "Pause" (or
 // losing focus) pauses through SystemTime and shows the pause overlay, "VolumeUp" and
-// "VolumeDown" change the sound volume (kept in the save file, when the run keeps one). While
-// paused the clock's scale is held at 0, so the physics and every timed sequence stand still
-// and the bodies keep their velocities.
+// "VolumeDown" change the sound volume (kept in the save file, when the run keeps one) and
+// show it for a moment. While paused the clock's scale is held at 0, so the physics and every
+// timed sequence stand still and the bodies keep their velocities.
 
 #include "extras/LevelRewind.h"
+#include "extras/VolumeOverlay.h"
 #include "platform/scene/GameObject.h"
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     bool ConfirmingQuit() const { return m_confirmQuit; }
     /// Steps a volume (Music or Sound) by `steps` volume steps, within [0, 1].
     static void StepVolume(int audioType, int steps);
+    /// The volume line shown after a volume key, or empty.
+    std::string VolumeShown() const { return m_volumeOverlay.Shown(); }
     /// The overlay's root object while paused, or nullptr.
     GameObject* Overlay() const { return m_overlay.Get(); }
     /// The texts the overlay shows, top to bottom after its title.
@@ -62,6 +65,7 @@ private:
     bool m_volumesApplied = false;
     bool m_confirmQuit = false;
     Ref<GameObject> m_settings; // the settings screen while open
+    VolumeOverlay m_volumeOverlay;
     float m_scaleBefore = 1;
     Item m_selected = Item::Resume;
     Ref<GameObject> m_overlay;

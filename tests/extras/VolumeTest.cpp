@@ -111,5 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
                    0.5f}),
     [](const testing::TestParamInfo<VolumeCase>& i) { return std::string(i.param.name); });
 
+// The volume keys show the new level for a moment, while paused too.
+class VolumeKeys : public ExtrasScene {};
+
+TEST_F(VolumeKeys, ShowTheNewLevelForAMomentWhilePausedToo) {
+    Press("VolumeDown");
+    Frames(1);
+    EXPECT_EQ(controls->VolumeShown(), "Sound 90%");
+    Frames(static_cast<int>(VolumeOverlay::kSeconds * 60) + 5);
+    EXPECT_EQ(controls->VolumeShown(), "");
+    Press("Pause");
+    Frames(2);
+    Press("VolumeUp");
+    Frames(1);
+    EXPECT_EQ(controls->VolumeShown(), "Sound 100%");
+    Frames(static_cast<int>(VolumeOverlay::kSeconds * 60) + 5);
+    EXPECT_EQ(controls->VolumeShown(), "") << "real time goes on in the pause";
+}
+
 } // namespace
 } // namespace sl::test
