@@ -501,7 +501,7 @@ LEVELS += [
     ("Walk", dict(hint="Walk with {Horizontal}, jump with {Jump}.", rows=[
         "#....................#",
         "#....................#",
-        "#....................#",
+        "#..##................#",
         "#.................G..#",
         "#.P.......###...######",
         "#######..#############",
@@ -537,22 +537,22 @@ LEVELS += [
     ])),
     ("Bridge", dict(hint="Too wide to jump: grow across the gap, then shrink over it.",
                     max_blocks=5, rows=[
-        "#.................#",
-        "#.................#",
-        "#.................#",
-        "#.P...........G...#",
-        "######....#########",
-        "######XXXX#########",
-        "###################",
+        "#..................#",
+        "#..................#",
+        "#...............G..#",
+        "#.P.........########",
+        "######....##########",
+        "######XXXX##########",
+        "####################",
     ])),
     ("Crouch", dict(hint="{Crouch} ducks. Crawl: grow {ExpandRight}, then {Contract}. A low ceiling "
                     "keeps you down.", rows=[
-        "#..............#",
-        "#..............#",
-        "#.....#####....#",
-        "#.....#####....#",
-        "#.P..........G.#",
-        "################",
+        "#..................#",
+        "#..................#",
+        "#.....#########....#",
+        "#.....#########....#",
+        "#.P..............G.#",
+        "####################",
     ])),
     ("Burrow", dict(hint="Up the ledge, then through the tunnel.", rows=[
         "#.........#######...#",
@@ -602,9 +602,9 @@ LEVELS += [
     ("Spikes", dict(hint="Spikes hurt, above and below. Too low to jump: bridge the pit.", rows=[
         "#####################",
         "#...................#",
-        "#....#########......#",
-        "#.....VVVVVVV.......#",
-        "#.P..............G..#",
+        "#....######.........#",
+        "#.....VVVVV......G..#",
+        "#.P..........########",
         "#######..############",
         "#######XX############",
         "#####################",
@@ -644,13 +644,13 @@ LEVELS += [
         "#.P...L....###########",
         "######################",
     ])),
-    ("Branch", dict(hint="This body branches: press towards a block to select it, {Contract} "
-                    "removes it.", multilimb=True, max_blocks=7, rows=[
-        "#.............#",
-        "#.............#",
-        "#....G.C#######",
-        "######...VVVVV#",
-        "######Pc......#",
+    ("Branch", dict(hint="This body branches: press towards a block to select it, then grow "
+                    "from it.", multilimb=True, max_blocks=9, rows=[
+        "#......########",
+        "#.......VVVVVV#",
+        "#....G....C...#",
+        "######........#",
+        "######P...c...#",
         "###############",
     ])),
     ("Fork", dict(hint="Branch out to both sides: each cake to the plate above it, then up to "

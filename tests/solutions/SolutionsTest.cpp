@@ -98,16 +98,16 @@ const std::vector<Solution>& Solutions() {
          11822733571945466101ull},
         {"Bridge",
          "Crouch",
-         309,
-         {"Grow", "Shrink", "Win"},
+         432,
+         {"Grow", "Shrink", "Jump", "Win"},
          {"ShowCtrl", "ShowDie"},
-         9686098553972681787ull},
+         14229573830509033699ull},
         {"Crouch",
          "Burrow",
-         401,
+         536,
          {"Grow", "Shrink", "Win"},
          {"ShowCtrl", "ShowDie"},
-         413884715391998192ull},
+         5875470428085370045ull},
         {"Burrow",
          "Carry",
          585,
@@ -140,10 +140,10 @@ const std::vector<Solution>& Solutions() {
          3377461457094413127ull},
         {"Spikes",
          "Thorns",
-         355,
-         {"Grow", "Shrink", "Win"},
+         371,
+         {"Grow", "Shrink", "Jump", "Win"},
          {"ShowCtrl", "ShowDie"},
-         3916531666428341467ull},
+         10729908933065644683ull},
         {"Thorns",
          "Crusher",
          233,
@@ -170,10 +170,10 @@ const std::vector<Solution>& Solutions() {
          2635016162476633704ull},
         {"Branch",
          "Fork",
-         176,
+         238,
          {"Grow", "PickUp", "Grow", "Fill", "Door", "Grow", "Win"},
          {"ShowCtrl", "ShowDie"},
-         18406682443908011367ull},
+         8022639752057471366ull},
         {"Fork",
          "Diner",
          198,
@@ -469,23 +469,25 @@ TEST_F(Character, ShowsShortArmsOnOneBlockAndLongArmsOnTheNeckOnceGrown) {
 
 TEST_F(Character, StaysCrouchedUnderTheCeilingAndStandsOnceOut) {
     // The Crouch solution lets go of the crouch on frame 100, inside the tunnel, and leaves
-    // it on frame 270.
+    // it on frame 390.
     const std::string input = SL_SOURCE_DIR "/tests/solutions/Crouch.input";
-    for (int frame : {101, 102, 103, 150, 151, 200, 201, 265})
+    for (int frame : {101, 102, 103, 150, 151, 200, 201, 300, 389})
         EXPECT_THAT(StateAt("Crouch", input, frame), HasSubstr("\"crouching\":true"))
             << "frame " << frame;
-    EXPECT_THAT(StateAt("Crouch", input, 285), HasSubstr("\"crouching\":false"));
+    EXPECT_THAT(StateAt("Crouch", input, 395), HasSubstr("\"crouching\":false"));
 }
 
 TEST_F(Character, ABumpOfTheHeadOnACeilingDoesNotCrouch) {
-    // On Bridge, a jump under the low ceiling hits it with the head.
+    // On Walk, a jump under the low ceiling near the start hits it with the head.
     const std::filesystem::path input =
         std::filesystem::path(SL_GAME_BINARY).parent_path() / "head_bump.input";
-    std::ofstream(input) << "1 axis Horizontal 1\n40 down Jump\n41 up Jump\n";
-    for (int frame : {44, 46, 48, 50, 52, 56, 60}) {
-        const std::string state = StateAt("Bridge", input.string(), frame);
+    std::ofstream(input) << "1 axis Horizontal 1\n18 down Jump\n19 up Jump\n";
+    for (int frame : {20, 22, 24, 26, 28, 32, 36, 40}) {
+        const std::string state = StateAt("Walk", input.string(), frame);
         EXPECT_THAT(state, HasSubstr("\"crouching\":false")) << "frame " << frame;
     }
+    EXPECT_THAT(StateAt("Walk", input.string(), 26), HasSubstr("\"y\":79."))
+        << "held under the ceiling, 16 above the floor";
 }
 
 TEST(WalkSound, PlaysWhileTheCharacterWalksOnGround) {
