@@ -58,6 +58,13 @@ TEST(CommandLine, RunsASceneFileHeadlessAndTracesIt) {
     EXPECT_THAT(r.out, HasSubstr(R"({"frame":120,"event":"state","scene":"two_mains"})"));
 }
 
+TEST(CommandLine, ASceneFileOfTheProjectsListKeepsItsNameAndTemplates) {
+    const Result r = RunGame("--headless --frames 5 --trace - --scene-file " SL_SOURCE_DIR
+                             "/scenes/levels/walk.json");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(R"({"frame":0,"event":"scene","name":"Walk"})"));
+}
+
 TEST(CommandLine, StartsInTheProjectsFirstSceneOrANamedOne) {
     EXPECT_THAT(RunGame("--headless --frames 1 --trace -").out, HasSubstr(R"("name":"Title")"));
     EXPECT_THAT(RunGame("--headless --frames 1 --scene Title --trace -").out,

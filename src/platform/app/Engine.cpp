@@ -151,8 +151,12 @@ StagedScene Engine::StageScene(const std::string& name) {
 }
 
 StagedScene Engine::StageSceneFile(const std::string& path) {
+    // A file of the project's own scene list keeps its name and finds its templates where
+    // that list's scenes do; any other file is a scene of its own folder.
+    const SceneEntry* listed = m_project ? m_project->FindSceneFile(path) : nullptr;
     const std::filesystem::path p(path);
-    StagedScene staged = StageFrom(p.stem().string(), path, p.parent_path().string());
+    StagedScene staged = listed ? StageFrom(listed->name, path, m_project->ScenesDir())
+                                : StageFrom(p.stem().string(), path, p.parent_path().string());
     staged.file = path;
     return staged;
 }

@@ -163,6 +163,14 @@ std::string Project::ScenePath(const SceneEntry& entry) const {
     return (fs::path(ScenesDir()) / entry.file).generic_string();
 }
 
+const SceneEntry* Project::FindSceneFile(const std::string& path) const {
+    for (const SceneEntry& s : scenes) {
+        std::error_code ec;
+        if (fs::equivalent(path, ScenePath(s), ec)) return &s;
+    }
+    return nullptr;
+}
+
 const SceneEntry* Project::FindScene(std::string_view name) const {
     for (const SceneEntry& s : scenes)
         if (s.name == name) return &s;

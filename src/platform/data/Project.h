@@ -45,6 +45,8 @@ public:
     std::string ScenesDir() const;
     std::string ScenePath(const SceneEntry& entry) const;
     const SceneEntry* FindScene(std::string_view name) const;
+    /// The listed scene whose file is `path` (the same file, however it is spelt), or null.
+    const SceneEntry* FindSceneFile(const std::string& path) const;
     int LayerByName(std::string_view name) const { return layers.Find(name); }
     bool LayersCollide(int a, int b) const;
 
