@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,66 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep<RawLevel>)->Name("BM_RawBox2DStep");
 BENCHMARK(BM_PhysicsStep<LayerLevel>)->Name("BM_LayerStep");
 BENCHMARK(BM_PhysicsStep<BusyLevel>)->Name("BM_LayerStepOtherObjectMoving");
+
+// A world built in one go, as a large level's load does: n loose boxes on a grid, apart from
+// each other. The timed part is the first step, which takes every body and collider in.
+struct Crowd {
+    Scene scene;
+    PhysicsWorld world{scene};
+    explicit Crowd(int n) {
+        const int side = 100;
+        for (int i = 0; i < n; ++i) {
+            GameObject& box = scene.CreateObject("Box");
+            box.transform().SetPosition({static_cast<float>(i % side) * 2 * kBlock,
+                                         static_cast<float>(i / side) * 2 * kBlock, 0});
+            box.AddComponent<BoxCollider2D>().SetSize({kBlock, kBlock});
+            box.AddComponent<Rigidbody2D>();
+        }
+    }
+};
+
+void BM_FirstStepAfterCreating(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto crowd = std::make_unique<Crowd>(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        crowd->world.FixedStep(kDt);
+        state.PauseTiming();
+        crowd.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStepAfterCreating)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// For scale: Box2D alone making the same bodies and boxes and taking its first step.
+void BM_RawCreateAndFirstStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), side = 100;
+    for (auto _ : state) {
+        auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+        for (int i = 0; i < n; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(static_cast<float>(i % side) * 2, static_cast<float>(i / side) * 2);
+            b2Body* body = world->CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(0.5f - kSkin, 0.5f - kSkin);
+            RawLevel::Fixture(*body, box, 0, false);
+        }
+        world->Step(kDt, 8, 3);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RawCreateAndFirstStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -58,6 +58,31 @@ TEST_F(ShapeSize, AutomaticMassIsTheAuthoredArea) {
     EXPECT_FLOAT_EQ(wideBody.Mass(), 2.0f);
 }
 
+TEST_F(ShapeSize, AutomaticMassCountsTheBodysOwnBoxesOnly) {
+    // Two boxes below the body (one two levels down), a trigger that weighs nothing, a nested
+    // body whose box is its own, and an unrelated crate beside it.
+    GameObject& root = Object("Root", {0, 0});
+    Box(root);
+    GameObject& child = Object("Child", {kBlock, 0}, &root);
+    GameObject& grandChild = Object("GrandChild", {2 * kBlock, 0}, &child);
+    BoxCollider2D& far = Box(grandChild);
+    Box(Object("Sensor", {0, kBlock}, &root), {2 * kBlock, kBlock}, true);
+    GameObject& nested = Object("Nested", {0, 2 * kBlock}, &root);
+    Box(nested);
+    Rigidbody2D& nestedBody = nested.AddComponent<Rigidbody2D>();
+    Rigidbody2D& body = root.AddComponent<Rigidbody2D>();
+    Rigidbody2D& beside = Crate("Beside", {300, 0});
+    for (Rigidbody2D* r : {&body, &nestedBody, &beside})
+        r->SetUseAutoMass(true);
+    Steps(1);
+    EXPECT_FLOAT_EQ(body.Mass(), 2.0f);
+    EXPECT_FLOAT_EQ(nestedBody.Mass(), 1.0f);
+    EXPECT_FLOAT_EQ(beside.Mass(), 1.0f);
+    far.SetEnabled(false);
+    Steps(1);
+    EXPECT_FLOAT_EQ(body.Mass(), 1.0f) << "a box that leaves takes its mass with it";
+}
+
 TEST_F(ShapeSize, ASleepingBodyFallsWhenTheShapeUnderItGoes) {
     BoxCollider2D* shelf = nullptr;
     Rigidbody2D& crate = SleepingOnAShelf(shelf);

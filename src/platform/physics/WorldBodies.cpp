@@ -6,6 +6,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 namespace sl {
 using namespace physics;
 
@@ -147,16 +149,23 @@ void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
 }
 
 // The mass of a body's boxes at their authored size: their fixtures are built a skin smaller
-// (see WorldColliders.cpp), which would make the body lighter and easier to turn.
+// (see WorldColliders.cpp), which would make the body lighter and easier to turn. The boxes
+// are found through the body's own fixtures and summed in the order of their slots, so the
+// cost follows the body's size, not the world's, and the sums come out the same every time.
 b2MassData PhysicsWorld::Impl::AuthoredMass(const BodyRecord& rec) {
+    std::vector<uint32_t>& slots = massSlots;
+    slots.clear();
+    for (b2Fixture* f = rec.body->GetFixtureList(); f; f = f->GetNext())
+        if (const uintptr_t tag = f->GetUserData().pointer; tag != 0)
+            slots.push_back(static_cast<uint32_t>(tag - 1));
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     b2MassData sum{};
     sum.center.SetZero(); // b2Vec2 leaves itself unset
     b2Vec2 moment(0, 0);
-    for (uint32_t i = 0; i < colliders.Size(); ++i) {
-        const ColliderRecord& c = colliders[i];
-        if (!colliders.Used(i) || c.body < 0 || &bodies[static_cast<uint32_t>(c.body)] != &rec ||
-            c.fixtures.empty() || c.tilemap)
-            continue;
+    for (const uint32_t slot : slots) {
+        const ColliderRecord& c = colliders[slot];
+        if (c.fixtures.empty() || c.tilemap) continue;
         b2Vec2 points[4];
         for (size_t k = 0; k < 4; ++k)
             points[k].Set(c.localBox.v[k].x / kUnits, c.localBox.v[k].y / kUnits);

@@ -183,7 +183,8 @@ struct PhysicsWorld::Impl {
     // Kept between frames so that trigger events and casts allocate nothing in steady play.
     std::vector<physics::TriggerEvent> triggerEvents;
     std::vector<uint32_t> castSlots;
-    double box2dStepMicros = 0; // Box2D's own timing of the latest step
+    std::vector<uint32_t> massSlots; // a body's collider slots while its mass is summed
+    double box2dStepMicros = 0;      // Box2D's own timing of the latest step
     bool debugQueries = false;
     std::vector<physics::ConvexPoly> debugShapes;
 
