@@ -197,6 +197,85 @@ BENCHMARK(BM_PhysicsStep<RawLevel>)->Name("BM_RawBox2DStep");
 BENCHMARK(BM_PhysicsStep<LayerLevel>)->Name("BM_LayerStep");
 BENCHMARK(BM_PhysicsStep<BusyLevel>)->Name("BM_LayerStepOtherObjectMoving");
 
+// A level standing idle: n boxes asleep on shelves of 100, and n trigger areas above them that
+// nothing touches. Box2D skips the sleeping bodies; the layer's share is its sync.
+constexpr int kShelfBoxes = 100;
+Vec2 RestingBoxAt(int i) {
+    return {static_cast<float>(i % kShelfBoxes) * 2 * kBlock,
+            static_cast<float>(i / kShelfBoxes) * 6 * kBlock + 12};
+}
+Vec2 ShelfAt(int row) {
+    return {(kShelfBoxes - 1) * kBlock, static_cast<float>(row) * 6 * kBlock - kBlock / 2};
+}
+Vec2 IdleTriggerAt(int i) {
+    return RestingBoxAt(i) + Vec2{0, 3 * kBlock};
+}
+constexpr Vec2 kShelfSize{2 * kShelfBoxes * kBlock, kBlock};
+constexpr int kSettle = 240;
+
+struct IdleLayer {
+    Scene scene;
+    PhysicsWorld world{scene};
+    explicit IdleLayer(int n) {
+        for (int row = 0; row * kShelfBoxes < n; ++row) {
+            GameObject& shelf = scene.CreateObject("Shelf");
+            shelf.transform().SetPosition({ShelfAt(row).x, ShelfAt(row).y, 0});
+            shelf.AddComponent<BoxCollider2D>().SetSize(kShelfSize);
+        }
+        for (int i = 0; i < n; ++i) {
+            GameObject& box = scene.CreateObject("Box");
+            box.transform().SetPosition({RestingBoxAt(i).x, RestingBoxAt(i).y, 0});
+            box.AddComponent<BoxCollider2D>().SetSize({24, 24});
+            box.AddComponent<Rigidbody2D>();
+            GameObject& area = scene.CreateObject("Trigger");
+            area.transform().SetPosition({IdleTriggerAt(i).x, IdleTriggerAt(i).y, 0});
+            auto& trigger = area.AddComponent<BoxCollider2D>();
+            trigger.SetSize({kBlock, kBlock});
+            trigger.SetIsTrigger(true);
+        }
+    }
+    void Step() { world.FixedStep(kDt); }
+};
+
+struct IdleRaw {
+    b2World world{b2Vec2(0, -9.81f)};
+    explicit IdleRaw(int n) {
+        b2BodyDef staticDef;
+        b2Body* ground = world.CreateBody(&staticDef);
+        for (int row = 0; row * kShelfBoxes < n; ++row) {
+            b2PolygonShape shelf;
+            shelf.SetAsBox(kShelfSize.x / 2 / kBlock - kSkin, kShelfSize.y / 2 / kBlock - kSkin,
+                           M(ShelfAt(row)), 0);
+            RawLevel::Fixture(*ground, shelf, 0, false);
+        }
+        for (int i = 0; i < n; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = M(RestingBoxAt(i));
+            b2Body* body = world.CreateBody(&def);
+            b2PolygonShape box;
+            box.SetAsBox(12 / kBlock - kSkin, 12 / kBlock - kSkin);
+            RawLevel::Fixture(*body, box, 0, false);
+            UnitMass(*body);
+            b2PolygonShape area;
+            area.SetAsBox(0.5f - kSkin, 0.5f - kSkin, M(IdleTriggerAt(i)), 0);
+            RawLevel::Fixture(*ground, area, 0, true);
+        }
+    }
+    void Step() { world.Step(kDt, 8, 3); }
+};
+
+template <class World>
+void BM_IdleStep(benchmark::State& state) {
+    World idle(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kSettle; ++i)
+        idle.Step();
+    for (auto _ : state)
+        idle.Step();
+}
+BENCHMARK(BM_IdleStep<IdleRaw>)->Name("BM_RawIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_IdleStep<IdleLayer>)->Name("BM_LayerIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
+
 // A world built in one go, as a large level's load does: n loose boxes on a grid, apart from
 // each other. The timed part is the first step, which takes every body and collider in.
 struct Crowd {
