@@ -125,12 +125,15 @@ TEST_F(ScriptedLevel, WalkingIntoSpikesReloadsTheLevelAfterTheLoseSound) {
 }
 
 TEST_F(ScriptedLevel, DyingInALevelStartedFromItsFileReloadsThatFile) {
-    const auto lines =
-        RunFrom("--scene-file " + project.Path("scenes/hazard.json"), "hazard.input", 130, " 2>&1");
+    // A copy that the project does not list, so only its file can bring it back.
+    std::filesystem::copy_file(project.Path("scenes/hazard.json"),
+                               project.Path("scenes/hazard_copy.json"));
+    const auto lines = RunFrom("--scene-file " + project.Path("scenes/hazard_copy.json"),
+                               "hazard.input", 130, " 2>&1");
     EXPECT_THAT(LogLines(lines), testing::IsEmpty());
     const auto scenes = Of(lines, "scene");
     ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"hazard\""));
+    EXPECT_THAT(scenes[1], HasSubstr("\"name\":\"hazard_copy\""));
     const auto state = Of(lines, "state");
     ASSERT_EQ(state.size(), 1u);
     EXPECT_THAT(state[0], HasSubstr("\"dead\":false")) << "the file was read again";
