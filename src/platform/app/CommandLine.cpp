@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
+#include "platform/data/ParseNumber.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -9,11 +10,9 @@ namespace {
 
 template <class T>
 T Number(const std::string& option, const std::string& text) {
-    T v{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(option + " expects a number, got '" + text + "'");
-    return v;
+    const std::optional<T> v = ParseNumber<T>(text);
+    if (!v) throw std::invalid_argument(option + " expects a number, got '" + text + "'");
+    return *v;
 }
 
 // "N:FILE.png": a frame counted from 1 and a PNG file.

@@ -1,5 +1,6 @@
 #include "platform/app/GameWindow.h"
 
+#include "platform/app/BrowserLoop.h"
 #include "platform/input/EventListener.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/CanvasNative.h"
@@ -59,10 +60,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest filtering for the canvas copy
     auto native = std::make_unique<Native>();
     native->input = &input;
-    native->window =
-        SDL_CreateWindow("Stretchling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width > 0 ? width : Canvas::kWidth * 2,
-                         height > 0 ? height : Canvas::kHeight * 2, SDL_WINDOW_RESIZABLE);
+    // In a browser the page's canvas follows the page's size, and its pixels the device's.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (kInBrowser ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    native->window = SDL_CreateWindow("Stretchling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      width > 0 ? width : Canvas::kWidth * 2,
+                                      height > 0 ? height : Canvas::kHeight * 2, flags);
     if (!native->window) return fail(NoDisplay("window"));
     SDL_StopTextInput();
 
@@ -130,8 +132,9 @@ bool GameWindow::Present(Canvas& canvas, const std::string* screenshot, std::str
 double GameWindow::FrameSeconds() {
     constexpr double kFrame = 1.0 / 60.0;
     auto now = std::chrono::steady_clock::now();
-    // Without vsync (a virtual display, some drivers) the loop is held to 60 frames a second.
-    if (!m_native->vsync && m_last != std::chrono::steady_clock::time_point{}) {
+    // Without vsync (a virtual display, some drivers) the loop is held to 60 frames a second;
+    // a browser calls each frame itself, at its display's rate.
+    if (!m_native->vsync && !kInBrowser && m_last != std::chrono::steady_clock::time_point{}) {
         const double spent = std::chrono::duration<double>(now - m_last).count();
         if (spent < kFrame) {
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));

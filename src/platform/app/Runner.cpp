@@ -1,5 +1,6 @@
 #include "platform/app/Runner.h"
 
+#include "platform/app/BrowserLoop.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/DataFolder.h"
 #include "platform/app/Engine.h"
@@ -102,12 +103,13 @@ std::unique_ptr<AudioDevice> OpenAudio(const CommandLine& cl) {
 // window it is read on a thread of its own while the window opens; the main thread lends it
 // the object table meanwhile (it opens the window, its renderer and the input system, and
 // makes, reads or destroys no object) and takes the table back once the scene is taken.
-// Headless, with no window to wait for, it is read in place when it is taken. The thread's
-// future waits for it in its destructor, before the engine goes.
+// Headless, with no window to wait for, and in a browser, which has no threads, it is read in
+// place when it is taken. The thread's future waits for it in its destructor, before the
+// engine goes.
 class FirstScene {
 public:
     FirstScene(Engine& engine, const CommandLine& cl) : m_engine(engine), m_cl(cl) {
-        if (cl.headless) return;
+        if (cl.headless || kInBrowser) return;
         m_loan.emplace();
         m_staged = std::async(std::launch::async, [this] {
             const ObjectTableClaim claim;
@@ -143,14 +145,86 @@ private:
     std::future<StagedScene> m_staged;
 };
 
-int RunLoop(Engine& engine, MediaSession& media, const CommandLine& cl, InputScript& script) {
-    for (uint64_t frame = 1; !cl.frames || frame <= *cl.frames; ++frame) {
-        ApplyInput(engine, media, script.TakeFrame(frame));
-        engine.RunFrame(media.FrameSeconds(cl.frameTime));
-        if (engine.QuitRequested()) break;
+// A play from the first scene to its end, windowed or headless. Its parts live together: in a
+// browser the frames run after the start-up has returned, so the session lives on the heap.
+class PlaySession {
+public:
+    PlaySession(const CommandLine& cl, std::shared_ptr<const Project> project, InputScript script)
+        : m_cl(cl), m_project(std::move(project)), m_script(std::move(script)) {}
+
+    // Opens the sound, the window or canvas and the input, and adopts the first scene; false
+    // with a one-line `error`, the trace closed.
+    bool Start(std::string* error) {
+        m_engine.SetProject(m_project);
+        ConnectTrace();
+        if (std::optional<std::string> folder = SaveFolder(m_cl))
+            m_save.emplace(std::move(*folder));
+        std::unique_ptr<AudioDevice> audioDevice = OpenAudio(m_cl);
+        if (m_project) UseProjectAssets(*m_project);
+        m_physics = std::make_unique<PhysicsWorld>(m_engine.GetScene(),
+                                                   PhysicsSettingsFor(m_project.get()));
+        m_engine.AddModule(*m_physics);
+        MediaOptions mediaOptions;
+        mediaOptions.headless = m_cl.headless;
+        mediaOptions.record = m_cl.record;
+        mediaOptions.windowWidth = m_cl.windowWidth;
+        mediaOptions.windowHeight = m_cl.windowHeight;
+        mediaOptions.bindingsFile = m_cl.bindings;
+        for (const auto& [frame, file] : m_cl.screenshots)
+            mediaOptions.screenshots.push_back({frame, file});
+        if (m_save) UseSavedSettings(m_save->Data().settings, m_cl, mediaOptions);
+        if (m_project) {
+            const std::string mappings = m_project->Dir() + "/gamecontrollerdb.txt";
+            if (std::filesystem::exists(mappings)) mediaOptions.controllerMappings = mappings;
+        }
+        FirstScene firstScene(m_engine, m_cl);
+        m_media = MediaSession::Start(m_engine, m_project.get(), mediaOptions, error);
+        if (!m_media) {
+            firstScene.Wait(); // it may still write log lines to the trace
+            DisconnectTrace();
+            return false;
+        }
+        // Taken before anything else makes objects: the object table is lent to the staging thread.
+        StagedScene staged = firstScene.Take();
+        m_audio = std::make_unique<AudioModule>(m_engine, std::move(audioDevice));
+        Trace::AddStateWriter(
+            [this](TraceRecord& r) { r.Set("scene", m_engine.ActiveSceneName()); });
+
+        RunStartHook(m_engine);
+        if (!m_engine.AdoptScene(std::move(staged), error)) {
+            DisconnectTrace();
+            return false;
+        }
+        return true;
     }
-    return 0;
-}
+
+    // One frame; false once the play is over (the frame count reached, or a quit).
+    bool Frame() {
+        if (m_cl.frames && m_frame > *m_cl.frames) return false;
+        ApplyInput(m_engine, *m_media, m_script.TakeFrame(m_frame));
+        m_engine.RunFrame(m_media->FrameSeconds(m_cl.frameTime));
+        ++m_frame;
+        return !m_engine.QuitRequested();
+    }
+
+    // Writes the final state and the recording; the exit code.
+    int End() {
+        DisconnectTrace();
+        std::string error;
+        return m_media->Finish(&error) ? 0 : Fail(error);
+    }
+
+private:
+    const CommandLine m_cl;
+    std::shared_ptr<const Project> m_project;
+    InputScript m_script;
+    Engine m_engine;
+    std::optional<SaveStore> m_save;
+    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<MediaSession> m_media;
+    std::unique_ptr<AudioModule> m_audio;
+    uint64_t m_frame = 1;
+};
 
 int Run(const CommandLine& cl) {
     Log::SetDebugBuild(cl.debugBuild);
@@ -178,53 +252,15 @@ int Run(const CommandLine& cl) {
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
-    std::string traceError;
-    if (!cl.trace.empty() && !Trace::Open(cl.trace, &traceError)) return Fail(traceError);
-
-    Engine engine;
-    engine.SetProject(project);
-    ConnectTrace();
-    std::optional<SaveStore> save;
-    if (std::optional<std::string> folder = SaveFolder(cl)) save.emplace(std::move(*folder));
-    std::unique_ptr<AudioDevice> audioDevice = OpenAudio(cl);
-    if (project) UseProjectAssets(*project);
-    PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
-    engine.AddModule(physics);
-    MediaOptions mediaOptions;
-    mediaOptions.headless = cl.headless;
-    mediaOptions.record = cl.record;
-    mediaOptions.windowWidth = cl.windowWidth;
-    mediaOptions.windowHeight = cl.windowHeight;
-    mediaOptions.bindingsFile = cl.bindings;
-    for (const auto& [frame, file] : cl.screenshots)
-        mediaOptions.screenshots.push_back({frame, file});
-    if (save) UseSavedSettings(save->Data().settings, cl, mediaOptions);
-    if (project) {
-        const std::string mappings = project->Dir() + "/gamecontrollerdb.txt";
-        if (std::filesystem::exists(mappings)) mediaOptions.controllerMappings = mappings;
-    }
-    FirstScene firstScene(engine, cl);
     std::string error;
-    auto media = MediaSession::Start(engine, project.get(), mediaOptions, &error);
-    if (!media) {
-        firstScene.Wait(); // it may still write log lines to the trace
-        DisconnectTrace();
-        return Fail(error);
-    }
-    // Taken before anything else makes objects: the object table is lent to the staging thread.
-    StagedScene staged = firstScene.Take();
-    AudioModule audio(engine, std::move(audioDevice));
-    Trace::AddStateWriter([&engine](TraceRecord& r) { r.Set("scene", engine.ActiveSceneName()); });
+    if (!cl.trace.empty() && !Trace::Open(cl.trace, &error)) return Fail(error);
 
-    RunStartHook(engine);
-    if (!engine.AdoptScene(std::move(staged), &error)) {
-        DisconnectTrace();
-        return Fail(error);
-    }
-    const int code = RunLoop(engine, *media, cl, script);
-    DisconnectTrace();
-    if (!media->Finish(&error)) return Fail(error);
-    return code;
+    auto session = std::make_shared<PlaySession>(cl, std::move(project), std::move(script));
+    if (!session->Start(&error)) return Fail(error);
+    // In a browser the frames come after this returns, and the code stays 0.
+    auto code = std::make_shared<int>(0);
+    RunFrames([session] { return session->Frame(); }, [session, code] { *code = session->End(); });
+    return *code;
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundFile.h"
 
-#include <AL/al.h>
-#include <AL/alext.h>
+#include "platform/audio/AlExtensions.h"
 
 #include <filesystem>
 

@@ -1,9 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
+#include "platform/audio/AlExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +14,29 @@ std::vector<AudioDevice*>& OpenDevices() {
     return devices;
 }
 uint64_t g_generation = 0;
+
+// The loopback extension's functions, looked up at run time: the browser's OpenAL has none.
+struct LoopbackFunctions {
+    LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
+    LPALCISRENDERFORMATSUPPORTEDSOFT supported = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;
+};
+
+const LoopbackFunctions& Loopback() {
+    static const LoopbackFunctions functions = [] {
+        LoopbackFunctions f;
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return f;
+        f.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        f.supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        f.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!f.supported || !f.render) f.open = nullptr;
+        return f;
+    }();
+    return functions;
+}
 
 ALCdevice* AsDevice(void* p) {
     return static_cast<ALCdevice*>(p);
@@ -50,7 +70,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int rate, std::string* error) {
-    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    ALCdevice* device = Loopback().open ? Loopback().open(nullptr) : nullptr;
     if (!device) {
         if (error) *error = "cannot open the loopback audio device";
         return nullptr;
@@ -60,7 +80,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int rate, std::string* er
     out->m_loopback = true;
     out->m_rate = rate;
     out->m_name = "loopback";
-    if (!alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    if (!Loopback().supported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         if (error) *error = "the loopback audio device cannot render float stereo";
         return nullptr;
     }
@@ -132,7 +152,7 @@ void AudioDevice::Render(double seconds) {
 void AudioDevice::RenderFrames(int frames) {
     if (!m_loopback || frames <= 0) return;
     m_lastRender.resize(static_cast<size_t>(frames) * 2);
-    alcRenderSamplesSOFT(AsDevice(m_device), m_lastRender.data(), frames);
+    Loopback().render(AsDevice(m_device), m_lastRender.data(), frames);
     if (m_capture) m_captured.insert(m_captured.end(), m_lastRender.begin(), m_lastRender.end());
 }
 

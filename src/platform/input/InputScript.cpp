@@ -1,8 +1,8 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/data/ParseNumber.h"
 #include "platform/scene/DataNode.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -35,20 +35,17 @@ struct LineParser {
     }
 
     uint64_t Frame(std::string_view w) const {
-        uint64_t v = 0;
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size())
-            Fail("bad frame number '" + std::string(w) + "'");
+        const std::optional<uint64_t> parsed = ParseNumber<uint64_t>(w);
+        if (!parsed) Fail("bad frame number '" + std::string(w) + "'");
+        const uint64_t v = *parsed;
         if (v < 1 || v > kMaxFrame) Fail("frame " + std::string(w) + " out of range");
         return v;
     }
 
     float Value(std::string_view w) const {
-        // from_chars for float is in GCC 12; std::stod would accept trailing text.
-        float v = 0;
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
-            Fail("bad axis value '" + std::string(w) + "'");
+        const std::optional<float> parsed = ParseNumber<float>(w);
+        if (!parsed || !std::isfinite(*parsed)) Fail("bad axis value '" + std::string(w) + "'");
+        const float v = *parsed;
         if (v < -1 || v > 1) Fail("axis value " + std::string(w) + " outside [-1, 1]");
         return v;
     }

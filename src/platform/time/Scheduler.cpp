@@ -98,7 +98,7 @@ void Scheduler::Resume(uint32_t slot) {
     Task& t = m_tasks[slot];
     t.wait = Wait::None;
     t.running = true;
-    const Sequence::Handle h = t.handle;
+    Sequence::Handle h = t.handle; // not const: some libraries resume only non-const handles
     h.resume();
     t.running = false; // deque elements keep their place while others are added
     if (t.stopRequested)
@@ -109,7 +109,7 @@ void Scheduler::Resume(uint32_t slot) {
 
 void Scheduler::Finish(uint32_t slot) {
     Task& t = m_tasks[slot];
-    const Sequence::Handle h = t.handle;
+    Sequence::Handle h = t.handle; // not const: some libraries resume only non-const handles
     const uint32_t parent = t.parent;
     std::vector<Entry> waiters;
     waiters.swap(t.waiters);

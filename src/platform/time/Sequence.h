@@ -12,7 +12,7 @@
 
 #include "platform/scene/Object.h"
 
-#include <coroutine>
+#include "platform/time/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <type_traits>

@@ -1,0 +1,22 @@
+#pragma once
+// OpenAL with the extension names the audio layer uses: OpenAL Soft's own header where there is
+// one; the browser's OpenAL has none, so there the few values are given here (the loopback
+// functions are looked up at run time and are absent there).
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#else
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#define ALC_FORMAT_CHANNELS_SOFT 0x1990
+#define ALC_FORMAT_TYPE_SOFT 0x1991
+#define ALC_FLOAT_SOFT 0x1406
+#define ALC_STEREO_SOFT 0x1501
+#define ALC_HRTF_SOFT 0x1992
+typedef ALCdevice* (*LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar*);
+typedef ALCboolean (*LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
