@@ -205,20 +205,40 @@ test('touch: a finger holds Right while another taps Jump', async () => {
     `the Right finger walked: x ${touched.state.player.x} against ${still.state.player.x}`);
 });
 
-test(`the recorded solution of ${level} plays through to ${nextLevel}`, async () => {
-  const { page, lines } = await openPage(
-    `?scene=${level}&input=solutions/${level}.input&trace=1&headless=1`);
-  await waitFor(`the scene ${nextLevel}`, () => traceEvents(lines).some(
-    (e) => e.event === 'scene' && e.name === nextLevel), 60000, lines);
-  // The headless frames are the game's logic and physics alone (nothing is drawn).
-  const times = await page.evaluate(() => window.stretchlingFrameTimes.slice(1));
-  times.sort((a, b) => a - b);
-  const mean = times.reduce((a, b) => a + b, 0) / times.length;
-  console.log(`figure: logic and physics per frame over ${times.length} frames: median ${
-    times[times.length >> 1].toFixed(3)} ms, mean ${mean.toFixed(3)} ms, 95th percentile ${
-    times[Math.floor(times.length * 0.95)].toFixed(3)} ms`);
-  await page.close();
-});
+// The save file as the page's game sees it, once its storage is read; null when there is none.
+const readSave = (page) => waitFor('the game started', () => page.evaluate(() => {
+  if (!window.Module || !Module.calledRun) return undefined;
+  try {
+    return { save: JSON.parse(new TextDecoder().decode(Module.FS.readFile('/save/save.json'))) };
+  } catch {
+    return { save: null };
+  }
+}), 20000, []).then((r) => r.save);
+
+test(`the solution of ${level} plays through to ${nextLevel}, and the finish is kept over a reload`,
+  async () => {
+    const { page, lines } = await openPage(
+      `?scene=${level}&input=solutions/${level}.input&trace=1&headless=1`);
+    const before = await readSave(page);
+    assert.ok(!before || !(level in before.levels), 'a fresh browser has no finish kept');
+    await waitFor(`the scene ${nextLevel}`, () => traceEvents(lines).some(
+      (e) => e.event === 'scene' && e.name === nextLevel), 60000, lines);
+    // The headless frames are the game's logic and physics alone (nothing is drawn).
+    const times = await page.evaluate(() => window.stretchlingFrameTimes.slice(1));
+    times.sort((a, b) => a - b);
+    const mean = times.reduce((a, b) => a + b, 0) / times.length;
+    console.log(`figure: logic and physics per frame over ${times.length} frames: median ${
+      times[times.length >> 1].toFixed(3)} ms, mean ${mean.toFixed(3)} ms, 95th percentile ${
+      times[Math.floor(times.length * 0.95)].toFixed(3)} ms`);
+
+    // The copy to IndexedDB finishes after the frame that saved; a reload reads it back.
+    await new Promise((r) => setTimeout(r, 1000));
+    await page.goto(base); // the title, as a player comes back to it
+    const after = await readSave(page);
+    assert.ok(after && level in after.levels,
+      `the finish of ${level} is kept: ${JSON.stringify(after)}`);
+    await page.close();
+  });
 
 test(`a screenshot of ${level} shows the level's colours`, async () => {
   const reference = nativeColours(level, 60);

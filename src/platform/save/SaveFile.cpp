@@ -1,6 +1,7 @@
 #include "platform/save/SaveFile.h"
 
 #include "platform/app/Log.h"
+#include "platform/save/BrowserStorage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -218,6 +219,7 @@ bool SaveFile::Store(const SaveData& data) const {
         return false;
     }
     SyncFolder(m_folder);
+    PersistBrowserStorage();
     return true;
 }
 
