@@ -59,9 +59,20 @@ after(async () => {
   if (server) server.close();
 });
 
-// A page sized like a phone held sideways, touch on, its console lines collected.
+// A page sized like a phone held sideways, touch on, its console lines collected; the sound
+// contexts it makes are listed in window.soundContexts.
 async function openPage(query = '') {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const Native = window.AudioContext;
+    window.soundContexts = [];
+    window.AudioContext = function (options) {
+      const ctx = new Native(options);
+      window.soundContexts.push(ctx);
+      return ctx;
+    };
+    window.AudioContext.prototype = Native.prototype;
+  });
   await page.setViewport({ width: W, height: H, deviceScaleFactor: 1, isMobile: true,
     hasTouch: true });
   const lines = [];
@@ -174,13 +185,16 @@ async function touch(cdp, type, points) {
     type, touchPoints: points.map(([name, id]) => ({ ...centre(name), id })) });
 }
 
-test('touch: a finger holds Right while another taps Jump', async () => {
+test('touch: a finger holds Right while another taps Jump, and the touch starts the sound', async () => {
   const frames = 300;
   const run = async (withTouch) => {
     const { page, lines } = await openPage(`?scene=${level}&trace=1&frames=${frames}`);
     await waitFor('the level', () => traceEvents(lines).some((e) => e.event === 'scene'), 20000,
       lines);
+    const soundStates = () => page.evaluate(() => window.soundContexts.map((c) => c.state));
     if (withTouch) {
+      assert.ok((await soundStates()).every((st) => st === 'suspended'),
+        'no sound before a gesture');
       const cdp = await page.createCDPSession();
       await new Promise((r) => setTimeout(r, 800)); // landed on the ground
       await touch(cdp, 'touchStart', [['Right', 1]]);
@@ -190,6 +204,10 @@ test('touch: a finger holds Right while another taps Jump', async () => {
       await touch(cdp, 'touchMove', [['Right', 1]]); // the Jump finger lifts
       await new Promise((r) => setTimeout(r, 500));
       await touch(cdp, 'touchEnd', []);
+      await waitFor('the sound started by the touch', async () => {
+        const states = await soundStates();
+        return states.length > 0 && states.every((st) => st === 'running');
+      }, 5000, lines);
     }
     const state = await waitFor('the final state',
       () => traceEvents(lines).find((e) => e.event === 'state'), 30000, lines);
@@ -203,6 +221,20 @@ test('touch: a finger holds Right while another taps Jump', async () => {
   assert.ok(jumps(touched) >= 1, 'the Jump finger jumped');
   assert.ok(touched.state.player.x > still.state.player.x + 16,
     `the Right finger walked: x ${touched.state.player.x} against ${still.state.player.x}`);
+});
+
+test('keyboard: Space jumps, as on the desktop', async () => {
+  const { page, lines } = await openPage(`?scene=${level}&trace=1`);
+  await waitFor('the level', () => traceEvents(lines).some((e) => e.event === 'scene'), 20000,
+    lines);
+  await new Promise((r) => setTimeout(r, 800)); // landed on the ground
+  const jumped = () => traceEvents(lines).some((e) => e.event === 'sound' && /jump/.test(e.clip));
+  assert.ok(!jumped(), 'no jump before the key');
+  await page.keyboard.down('Space');
+  await new Promise((r) => setTimeout(r, 150));
+  await page.keyboard.up('Space');
+  await waitFor('the jump sound', jumped, 5000, lines);
+  await page.close();
 });
 
 // The save file as the page's game sees it, once its storage is read; null when there is none.
