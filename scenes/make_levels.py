@@ -349,7 +349,7 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         {"name": "EscHint", "id": "escHint", "layer": "GUI", "active": False,
          "position": [0, -160], "components": [
              {"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint"), "sortingOrder": 120}]}]
-    # Fades to black as a level ends; the level opens without one so its first frame shows.
+    # Fades to black as a level ends, and in from black as the next one opens.
     hud_children.append({"name": "Fade", "layer": "GUI", "components": [
         {"type": "SpriteRenderer", "sprite": "sprites/fade.png", "color": [1, 1, 1, 0],
          "sortingOrder": 200},
@@ -388,7 +388,8 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
         {"name": "HUD", "layer": "GUI", "components": [
             {"type": "HUD", "m_blockIndicator": ref("indicator"),
              "m_blockPieceTemplate": ref("Piece"), "m_deathPopup": ref("popup"),
-             "m_holdEscToQuit": ref("escHint"), "m_fadeAnimator": ref("fade")}],
+             "m_holdEscToQuit": ref("escHint"), "m_fadeAnimator": ref("fade"),
+             "m_startFadeIn": True}],
          "children": hud_children}]}
     return scene
 

@@ -389,11 +389,25 @@ bool Sky(sl::Color c) {
     return c.b > c.r && c.b > c.g;
 }
 
-TEST_P(LevelShot, TheFirstFrameDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
+// The sum of a frame's colours at points of a grid, from 0 (all black) to 3 a point.
+float Brightness(const sl::Canvas& c) {
+    float sum = 0;
+    for (int y = 4; y < sl::Canvas::kHeight; y += 32)
+        for (int x = 4; x < sl::Canvas::kWidth; x += 32) {
+            const sl::Color p = c.PixelAt(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
+// A level opens black and fades in over half a second.
+TEST_P(LevelShot, FadesInAndThenDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
     const Solution& s = GetParam();
-    const auto c = Screenshot("shots", std::string(s.scene) + ".png", 1,
-                              std::string("--headless --frames 1 --scene ") + s.scene);
-    ASSERT_TRUE(c);
+    const std::string run = std::string("--headless --frames 32 --scene ") + s.scene;
+    const auto first = Screenshot("shots", std::string(s.scene) + "_first.png", 1, run);
+    const auto c = Screenshot("shots", std::string(s.scene) + ".png", 32, run);
+    ASSERT_TRUE(first && c);
+    EXPECT_LT(Brightness(*first), 0.05f * Brightness(*c)) << "the first frame is all but black";
     // The camera starts 40 units above the player: the head is 40 pixels below the centre,
     // the grass of the tile it stands on 32 further down.
     EXPECT_TRUE(Orange(c->PixelAt(320, 214))) << "the head";
@@ -414,14 +428,7 @@ TEST_P(LevelShot, TheLastFrameOfTheLevelIsFadedToBlack) {
         std::string("--headless --scene ") + s.scene + " --frames " + std::to_string(last) +
             " --input " SL_SOURCE_DIR "/tests/solutions/" + s.scene + ".input");
     ASSERT_TRUE(c);
-    const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
-    int lit = 0;
-    for (int y = 4; y < h; y += 32)
-        for (int x = 4; x < w; x += 32) {
-            const sl::Color p = c->PixelAt(x, y);
-            lit += p.r + p.g + p.b > 0 ? 1 : 0;
-        }
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(Brightness(*c), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelShot, testing::ValuesIn(Solutions()),

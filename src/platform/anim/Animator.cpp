@@ -82,6 +82,10 @@ void ApplyTrack(const AnimationTrack& track, GameObject& target, float t) {
 } // namespace
 
 void Animator::Awake() {
+    LoadController();
+}
+
+void Animator::LoadController() {
     if (!m_controller && !m_controllerPath.IsEmpty())
         SetController(AnimatorController::Load(m_controllerPath.path));
 }
@@ -114,6 +118,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    LoadController(); // asked before its own creation handler ran (an earlier sibling's)
     if (!m_controller || layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) return;
     const AnimatorLayer& data = m_controller->layers[static_cast<size_t>(layer)];
     const int index = data.FindState(state);

@@ -64,6 +64,8 @@ private:
     void Apply(size_t layer);
     GameObject* Resolve(Binding& b, const std::string& path);
 
+    /// The controller named in level data, once.
+    void LoadController();
     AssetPath m_controllerPath;
     std::shared_ptr<const AnimatorController> m_controller;
     std::vector<bool> m_parameters;
