@@ -92,12 +92,16 @@ TEST_F(FrameOrder, BehavioursMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(lines[0], "Spawned.Start");
 }
 
-TEST_F(FrameOrder, FocusReachesEnabledBehaviours) {
+TEST_F(FrameOrder, FocusChangesReachTheBehavioursOfActiveObjectsEnabledOrNot) {
+    GameObject& off = scene.CreateObject("Off");
+    off.AddComponent<sl::test::Probe>().SetEnabled(false);
+    scene.CreateObject("Hidden").AddComponent<sl::test::Probe>().gameObject().SetActive(false);
     probeLog.Take();
     engine.SetFocus(false);
     engine.SetFocus(false);
     engine.SetFocus(true);
-    EXPECT_THAT(probeLog.Take(), ElementsAre("Host.OnFocus(false)", "Host.OnFocus(true)"));
+    EXPECT_THAT(probeLog.Take(), ElementsAre("Host.OnFocus(false)", "Off.OnFocus(false)",
+                                             "Host.OnFocus(true)", "Off.OnFocus(true)"));
 }
 
 TEST_F(FrameOrder, AClassSeenForTheFirstTimeDuringTheWalkIsSafe) {

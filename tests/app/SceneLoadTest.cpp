@@ -98,6 +98,22 @@ TEST_F(SceneLoading, PersistentSystemsSurviveAndAreNotBuiltTwice) {
     EXPECT_EQ(engine.GetScene().FindAll<SystemTime>().size(), 1u);
 }
 
+TEST_F(SceneLoading, AfterLoadHandlersRunAfterEveryLaterLoadButNotForTheFirstScene) {
+    ASSERT_TRUE(engine.LoadScene("First"));
+    EXPECT_THAT(log.lines, testing::Not(Contains("Level.OnSceneLoaded")));
+    EXPECT_EQ(engine.GetScheduler().RunningCount(), 1u)
+        << "one level-load sequence, the one the main system's start-up began";
+    engine.RunFrame(1.0 / 60.0);
+    EXPECT_EQ(engine.GetScheduler().RunningCount(), 0u);
+
+    for (auto [next, probe] : {std::pair{"Second", "Other"}, {"First", "Level"}}) {
+        LoadAtFrameEnd(next);
+        EXPECT_THAT(log.lines, Contains(std::string(probe) + ".OnSceneLoaded"));
+        EXPECT_EQ(engine.GetScheduler().RunningCount(), 1u) << "one level-load sequence per load";
+        engine.RunFrame(1.0 / 60.0);
+    }
+}
+
 TEST_F(SceneLoading, TheSinceLoadClockRestarts) {
     ASSERT_TRUE(engine.LoadScene("Second"));
     for (int i = 0; i < 30; ++i)

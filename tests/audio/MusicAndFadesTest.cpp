@@ -124,11 +124,12 @@ TEST_F(Fades, ASceneLoadLeavesOnlyTheMusicAfterATenthOfASecond) {
     files.Write("next.json", R"({"objects": [{"name": "Camera", "position": [9, 9],
         "components": [{"type": "AudioListener"}]}]})");
     files.Write("bare.json", R"({"objects": []})");
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("bare.json"), &error)) << "the first scene";
     const Ref<AudioSource> music = SystemAudio::PlayMusic(MakeLoop("Theme", AudioCue::Music), 0);
     const Ref<AudioSource> ambient = SystemAudio::Play(MakeLoop("Wind"));
     const Ref<AudioSource> shot = SystemAudio::Play(MakeCue("Shot", {ToneClip("shot", 1)}));
     Frames(2);
-    std::string error;
     ASSERT_TRUE(engine.LoadSceneFile(files.Path("next.json"), &error)) << error;
     Frames(5);
     EXPECT_TRUE(ambient->IsPlaying()) << "still fading";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -197,9 +198,12 @@ void Engine::AdoptNow(StagedScene staged) {
     for (EngineModule* m : m_modules)
         m->BeforeSceneAdopt();
     m_scene.Adopt(*staged.objects);
-    m_scene.ForEach<Behaviour>([](Behaviour& b) {
-        if (b.Enabled()) b.OnSceneLoaded();
-    });
+    // The after-load handlers are for every later load; the first scene's objects start the
+    // game in their creation handlers instead.
+    if (std::exchange(m_sceneAdopted, true))
+        m_scene.ForEach<Behaviour>([](Behaviour& b) {
+            if (b.Enabled()) b.OnSceneLoaded();
+        });
     for (EngineModule* m : m_modules)
         m->AfterSceneLoad();
 }
@@ -213,8 +217,10 @@ void Engine::SetFocus(bool hasFocus) {
     if (hasFocus == m_focus) return;
     m_focus = hasFocus;
     const WalkScope walk(*this);
+    // The application's focus is no frame handler: behaviours switched off (by the pause the
+    // focus loss itself starts, say) hear it too, so they know it when they run again.
     m_scene.ForEach<Behaviour>([&](Behaviour& b) {
-        if (b.Enabled()) b.OnFocus(hasFocus);
+        if (b.gameObject().ActiveInHierarchy() && !b.IsDestroyPending()) b.OnFocus(hasFocus);
     });
 }
 

@@ -142,6 +142,7 @@ private:
     bool m_quit = false;
     bool m_focus = true;
     bool m_drawing = true;
+    bool m_sceneAdopted = false; // the first scene gets no after-load handlers
     std::function<void()> m_afterFrame;
     Engine* m_previous = nullptr;
 };
