@@ -70,8 +70,10 @@ Ref<AudioSource> SystemAudio::PlayCue(AudioCue& cue, Transform* emmitter, Source
     if (!clip) return nullptr;
     if (Random::Range(0.0f, 1.0f) > cue.m_chance) return nullptr;
     if (!clip->m_sound || IsDuplicate(clip->m_sound.get())) return nullptr;
-    const float volume =
-        DrawRange(cue.m_volume, 1) * DrawRange(clip->m_volume, 1) * TypeVolume(cue.m_type);
+    // One draw a statement: the cue's volume first, then the clip's.
+    const float cueVolume = DrawRange(cue.m_volume, 1);
+    const float clipVolume = DrawRange(clip->m_volume, 1);
+    const float volume = cueVolume * clipVolume * TypeVolume(cue.m_type);
     const float pitch = DrawRange(clip->m_pitch, 1);
     const float delay = DrawRange(cue.m_startDelay, 0);
     Ref<AudioSource> source =
@@ -80,7 +82,7 @@ Ref<AudioSource> SystemAudio::PlayCue(AudioCue& cue, Transform* emmitter, Source
     TraceSound(cue.Name(), *clip->m_sound);
     if (&sources != &s_audioSourceDefaultList) sources.push_back(source);
     if (!emmitter) emmitter = &transform();
-    Record(source, cue.m_type, volume, pitch, emmitter);
+    Record(source, cue.m_type, volume, pitch, emmitter, clip->m_sound);
     AudioCue* next = cue.m_alsoPlay.Get();
     if (!next) return source;
     // Without a duplicate window nothing else ends a chain that loops back on itself: there a
@@ -109,7 +111,7 @@ Ref<AudioSource> SystemAudio::Play(const AudioClipRef& clip, float volume, float
     Ref<AudioSource> source = self->StartSource(clip, volume, pitch, 0, loop, 0);
     if (!source) return nullptr;
     TraceSound("", *clip);
-    self->Record(source, type, volume, pitch, emmitter ? emmitter : &self->transform());
+    self->Record(source, type, volume, pitch, emmitter ? emmitter : &self->transform(), clip);
     return source;
 }
 
@@ -131,8 +133,9 @@ Ref<AudioSource> SystemAudio::StartSource(const AudioClipRef& clip, float volume
 }
 
 void SystemAudio::Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
-                         Transform* emmitter) {
+                         Transform* emmitter, const AudioClipRef& clip) {
     auto info = std::make_shared<ClipInfo>();
+    info->clip = clip;
     info->source = source;
     info->type = type;
     info->defaultVolume = volume;
@@ -145,7 +148,9 @@ void SystemAudio::Record(const Ref<AudioSource>& source, int type, float volume,
 bool SystemAudio::IsDuplicate(const AudioClip* clip) const {
     for (const ClipInfoRef& info : m_activeAudio) {
         const AudioSource* s = info->source.Get();
-        if (s && s->Clip().get() == clip && s->Time() < m_noDuplicateTime) return true;
+        // A finished sound reads position 0 too, but it is no duplicate.
+        if (s && s->IsPlaying() && s->Clip().get() == clip && s->Time() < m_noDuplicateTime)
+            return true;
     }
     return false;
 }

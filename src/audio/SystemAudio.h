@@ -36,6 +36,7 @@ public:
         float defaultPitch = 1;
         Ref<GameObject> emmitter;
         Vec2 position;
+        AudioClipRef clip; // named in the trace when the record goes
     };
     using ClipInfoRef = std::shared_ptr<ClipInfo>;
 
@@ -101,7 +102,7 @@ private:
     Ref<AudioSource> StartSource(const AudioClipRef& clip, float volume, float pitch, int priority,
                                  bool loop, float delay);
     void Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
-                Transform* emmitter);
+                Transform* emmitter, const AudioClipRef& clip);
     bool IsDuplicate(const AudioClip* clip) const;
     float TypeVolume(int type) const;
     Ref<AudioSource> NewPooledSource();

@@ -3,6 +3,7 @@
 #include "audio/SystemAudio.h"
 
 #include "platform/app/Log.h"
+#include "platform/app/Trace.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/time/Clock.h"
 
@@ -106,6 +107,7 @@ void SystemAudio::UpdateActiveAudio() {
     }
     for (const ClipInfoRef& info : finished) {
         std::erase(m_activeAudio, info);
+        Trace::Event("soundend", [&](TraceRecord& r) { r.Set("clip", info->clip->Name()); });
         if (AudioSource* source = info->source.Get()) {
             source->Stop();
             source->gameObject().SetActive(false);

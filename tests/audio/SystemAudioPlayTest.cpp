@@ -1,5 +1,6 @@
 #include "audio/AudioFixture.h"
 #include "platform/app/Log.h"
+#include "platform/app/Random.h"
 
 using namespace sl;
 using sl::test::AudioFixture;
@@ -53,6 +54,33 @@ TEST_F(Plays, TheDuplicateRuleIsPerClipWithinTheWindow) {
     EXPECT_TRUE(SystemAudio::Play(twoClips)) << "a different clip plays";
     Frames(3); // 50 ms: past the window
     EXPECT_TRUE(SystemAudio::Play(cueA));
+}
+
+TEST_F(Plays, AFinishedSoundIsNoDuplicate) {
+    AudioCue& blip = MakeCue("Blip", {ToneClip("blip", 0.1f)});
+    const Ref<AudioSource> first = SystemAudio::Play(blip);
+    ASSERT_TRUE(first);
+    int frames = 0;
+    while (first->IsPlaying() && frames++ < 20)
+        Frames(1);
+    ASSERT_FALSE(first->IsPlaying());
+    ASSERT_EQ(audio.ActiveAudio().size(), 1u) << "its record waits for the next upkeep";
+    EXPECT_TRUE(SystemAudio::Play(blip)) << "the frame after it ended";
+}
+
+TEST_F(Plays, TheCuesVolumeIsDrawnBeforeTheClips) {
+    cueA.m_volume = std::make_shared<MinMaxRange>(0.2f, 0.4f);
+    cueA.m_sounds[0].m_volume = std::make_shared<MinMaxRange>(0.6f, 1.0f);
+    const Random::State before = Random::Save();
+    ASSERT_TRUE(SystemAudio::Play(cueA));
+    const float played = audio.ActiveAudio().back()->defaultVolume;
+    // The same draws again, in their order: the clip, the chance, the cue's, the clip's.
+    Random::Restore(before);
+    cueA.GetClip();
+    Random::Range(0.0f, 1.0f);
+    const float cueVolume = cueA.m_volume->GetRandom();
+    const float clipVolume = cueA.m_sounds[0].m_volume->GetRandom();
+    EXPECT_FLOAT_EQ(played, cueVolume * clipVolume);
 }
 
 TEST_F(Plays, ADelayedOrLoopingSoundBlocksItsClipAtEachStart) {
