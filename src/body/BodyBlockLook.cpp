@@ -96,7 +96,7 @@ void BodyBlock::StartFace(float faceIdleTimer) {
     // The phase comes from the body's timer, so the face carries on where it was when the
     // head moves to another block.
     const float phase = std::fmod(faceIdleTimer, length) / length;
-    Log::Info(FormatFaceLine(length, faceIdleTimer, phase));
+    if (Log::IsDebugBuild()) Log::Info(FormatFaceLine(length, faceIdleTimer, phase));
     animator->Play(FACE_STATE, 0, phase);
 }
 

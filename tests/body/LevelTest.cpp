@@ -118,10 +118,14 @@ TEST_F(Level, TheFaceKeepsItsPhaseWhenTheHeadMovesToANewBlock) {
     EXPECT_EQ(FaceOf(*head)->CurrentStateName(), "HeadIdle");
     EXPECT_NEAR(FaceOf(*head)->NormalizedTime(), std::fmod(timer, 2.0f) / 2.0f, 1e-4f);
 
-    // With L = 2 s and a timer of 5 s the face starts half-way, and says so.
+    // With L = 2 s and a timer of 5 s the face starts half-way; a debug build says so.
     log.clear();
     head->SetSprite(body->m_spriteHead, D::Up, true, 5.0f);
     EXPECT_NEAR(FaceOf(*head)->NormalizedTime(), 0.5f, 1e-5f);
+    EXPECT_TRUE(log.empty()) << testing::PrintToString(log);
+    Log::SetDebugBuild(true);
+    head->SetSprite(body->m_spriteHead, D::Up, true, 5.0f);
+    Log::SetDebugBuild(false);
     EXPECT_EQ(log, (std::vector<std::string>{"playing with length 2, timer 5, normalised 0.5"}));
 }
 
