@@ -1,6 +1,7 @@
 #include "body/HUD.h"
 
 #include "body/BodyBlockManager.h"
+#include "core/SystemTime.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Keyboard.h"
@@ -103,7 +104,7 @@ void HUD::UpdateEscape() {
         return;
     }
     SetShown(m_holdEscToQuit, true);
-    m_escHeldTime += Time::deltaTime();
+    m_escHeldTime += SystemTime::DeltaTimeThroughPause();
     if (m_escHeldTime > ESC_QUIT_TIME) Application::Quit();
 }
 

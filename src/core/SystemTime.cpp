@@ -2,6 +2,8 @@
 
 #include "core/eLayers.h"
 #include "platform/app/Log.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Clock.h"
 
@@ -42,6 +44,12 @@ void SystemTime::Pause() {
     }
 }
 
+bool SystemTime::IsPresentation(const Behaviour& b) {
+    // The pause freezes the game, not what it shows and sounds: a switched-off source would
+    // stop, and a switched-off camera would leave the frozen level undrawn.
+    return dynamic_cast<const AudioSource*>(&b) || dynamic_cast<const Camera*>(&b);
+}
+
 void SystemTime::FreezeObject(GameObject& object) {
     if (auto* body = object.GetComponent<Rigidbody3D>(); body && !body->IsKinematic()) {
         m_pausedVelocities.push_back(body->Velocity());
@@ -51,7 +59,7 @@ void SystemTime::FreezeObject(GameObject& object) {
     Renderer* renderer = object.GetComponent<Renderer>();
     const bool drawn = renderer && renderer->Enabled();
     for (Behaviour* b : object.GetComponents<Behaviour>()) {
-        if (!b->Enabled()) continue;
+        if (!b->Enabled() || IsPresentation(*b)) continue;
         m_pausedComponents.emplace_back(b);
         b->SetEnabled(false);
     }
@@ -134,6 +142,10 @@ void SystemTime::UpdateTimeMultipliers() {
         }
     }
     ApplyScale(result);
+}
+
+float SystemTime::DeltaTimeThroughPause() {
+    return Paused() ? Time::unscaledDeltaTime() : Time::deltaTime();
 }
 
 bool SystemTime::TimePassed(float period) {

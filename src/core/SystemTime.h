@@ -1,7 +1,8 @@
 #pragma once
 // The persistent owner of the game clock's speed and of the pause: a reference-counted pause
-// that switches the scene's behaviours off and holds its 3D bodies still, slow motion by named
-// source (the smallest request wins, once per frame), and the period test `TimePassed`.
+// that switches the scene's behaviours off (sounds and cameras go on) and holds its 3D bodies
+// still, slow motion by named source (the smallest request wins, once per frame), and the
+// period test `TimePassed`.
 
 #include "core/Singleton.h"
 #include "platform/math/Vec.h"
@@ -40,6 +41,10 @@ public:
     void ClearTimeMultipliers();
     void UpdateTimeMultipliers();
 
+    /// The frame's time for what runs through a pause (a held key's count): real time while
+    /// paused, when the scaled time stands still, else scaled time.
+    static float DeltaTimeThroughPause();
+
     /// Whether a whole multiple of `period` was crossed in the last frame.
     static bool TimePassed(float period);
 
@@ -56,6 +61,7 @@ private:
     void Pause();
     void UnPause();
     void FreezeObject(GameObject& object);
+    static bool IsPresentation(const Behaviour& b);
     void ApplyScale(float scale);
 };
 

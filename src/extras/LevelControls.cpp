@@ -8,11 +8,13 @@
 #include "extras/SettingsScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -29,6 +32,8 @@ Ref<LevelControls> g_current;
 // SystemAudio cannot scale back from a volume of exactly 0, so "off" is this.
 constexpr float kVolumeOff = 0.001f;
 constexpr float kLineHeight = 22;
+constexpr float kDimAlpha = 0.6f;
+constexpr int kDimOrder = 999; // over the HUD and the hint, under the menu's lines
 
 const char* ItemName(LevelControls::Item item) {
     switch (item) {
@@ -84,11 +89,11 @@ void LevelControls::Update() {
     ApplySavedVolumes();
     if (Input::GetButtonDown("Pause")) {
         if (m_paused)
-            Resume();
+            m_closeWith = Item::Resume;
         else
             Pause();
     }
-    if (Input::GetButtonDown("Restart")) Restart();
+    if (Input::GetButtonDown("Restart")) m_closeWith = Item::Restart;
     const int volumeSteps =
         (Input::GetButtonDown("VolumeUp") ? 1 : 0) - (Input::GetButtonDown("VolumeDown") ? 1 : 0);
     const double now = Time::realtimeSinceStartup();
@@ -102,6 +107,14 @@ void LevelControls::Update() {
 }
 
 void LevelControls::LateUpdate() {
+    // The menu closes after the game's own updates, so the press that closes it moves nothing
+    // in the game.
+    if (const auto close = std::exchange(m_closeWith, std::nullopt)) {
+        if (*close == Item::Restart)
+            Restart();
+        else
+            Resume();
+    }
     // Held here each frame, after SystemTime's own update, so the next frame has no scaled
     // time: no physics step and no timed sequence moves.
     if (m_paused || (m_rewind && m_rewind->Holding())) Time::setTimeScale(0);
@@ -115,14 +128,6 @@ void LevelControls::Pause() {
     if (m_paused) return;
     m_paused = true;
     m_scaleBefore = Time::timeScale();
-    // The pause switches off the sources of the paused layers, and a switched-off source
-    // stops; the music goes on through the pause instead.
-    if (SystemAudio::HasInstance())
-        if (AudioSource* music = SystemAudio::Instance()->ActiveMusic().Get()) {
-            m_music = &music->gameObject();
-            m_musicLayer = music->gameObject().Layer();
-            music->gameObject().SetLayer(eNoPause);
-        }
     SystemTime::PauseGame();
     Time::setTimeScale(0);
     m_selected = Item::Resume;
@@ -140,8 +145,6 @@ void LevelControls::Resume() {
     m_lines.clear();
     Time::setTimeScale(m_scaleBefore);
     SystemTime::UnPauseGame();
-    if (GameObject* music = m_music.Get()) music->SetLayer(m_musicLayer);
-    m_music.Reset();
 }
 
 void LevelControls::Restart() {
@@ -195,10 +198,8 @@ void LevelControls::UpdateOverlay() {
 void LevelControls::Activate(Item item) {
     switch (item) {
     case Item::Resume:
-        Resume();
-        break;
     case Item::Restart:
-        Restart();
+        m_closeWith = item;
         break;
     case Item::MusicVolume:
         StepVolume(AudioCue::Music, 1);
@@ -225,6 +226,15 @@ void LevelControls::ShowOverlay() {
     GameObject& root = scene.CreateObject("PauseOverlay", &gameObject());
     root.SetLayer(eGUI);
     m_overlay = &root;
+    // The frozen level stays in sight behind the menu, dimmed, with the HUD and hint under
+    // the dim.
+    GameObject& dim = scene.CreateObject("Dim", &root);
+    dim.SetLayer(eGUI);
+    dim.transform().SetLocalScale(Vec3(Canvas::kWidth, Canvas::kHeight, 1));
+    SpriteRenderer& shade = dim.AddComponent<SpriteRenderer>();
+    shade.SetSprite(SpriteLibrary::Solid(0xFF000000u));
+    shade.SetColor({1, 1, 1, kDimAlpha});
+    shade.SetSortingOrder(kDimOrder);
     auto line = [&](const std::string& name, float y, float size) -> TextLabel& {
         GameObject& o = scene.CreateObject(name, &root);
         o.SetLayer(eGUI);
@@ -233,7 +243,7 @@ void LevelControls::ShowOverlay() {
         label.SetFontSize(size);
         label.SetAlignment(TextAlignment::Center);
         label.SetAnchor(TextAnchor::MiddleCenter);
-        o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
+        o.AddComponent<MeshRenderer>().SetSortingOrder(kDimOrder + 1);
         return label;
     };
     line("Title", 2.5f * kLineHeight, 28).SetText("Paused");

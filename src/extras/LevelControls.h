@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,8 @@ private:
     Ref<GameObject> m_overlay;
     std::vector<Ref<TextLabel>> m_lines;
     Engine* m_engine = nullptr;
-    Ref<GameObject> m_music; // kept playing through the pause, on NoPause meanwhile
-    int m_musicLayer = 0;
+    /// Resume or Restart chosen this frame, done in LateUpdate.
+    std::optional<Item> m_closeWith;
     std::unique_ptr<LevelRewind> m_rewind;
 };
 

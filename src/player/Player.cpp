@@ -4,6 +4,7 @@
 #include "body/BodyBlockManager.h"
 #include "body/CarryTarget.h"
 #include "body/HUD.h"
+#include "core/SystemTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
@@ -181,7 +182,8 @@ Sequence Player::EndOfLevel(Ref<AudioCue> sound, bool died, std::string nextScen
     const Ref<AudioSource> source = SystemAudio::Play(sound);
     co_await WaitForSeconds{END_SOUND_WAIT};
     if (HUD* hud = HUD::Get()) hud->SetFade(true);
-    while (source && source->IsPlaying())
+    // Sounds play on through a pause, but the level goes on only once the pause is over.
+    while ((source && source->IsPlaying()) || SystemTime::Paused())
         co_await WaitForEndOfFrame{};
     // A next scene that cannot load is logged and the game goes back to its first scene, so
     // a won level never leaves the player stuck.

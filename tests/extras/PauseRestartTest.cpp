@@ -4,7 +4,9 @@
 
 #include "extras/ExtrasFixture.h"
 
+#include "audio/SystemAudio.h"
 #include "core/SystemTime.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/time/Clock.h"
 #include "player/CharacterMovement.h"
@@ -122,6 +124,30 @@ TEST_F(Pause, LosingFocusPauses) {
     Press("Jump"); // "Resume" is selected
     Frames(1);
     EXPECT_FALSE(controls->IsPaused());
+}
+
+TEST_F(Pause, ASoundPlaysOnThroughThePause) {
+    Frames(2);
+    const Ref<AudioSource> win = SystemAudio::Play(AudioClipLibrary::Get("sfx/win.wav"), 1, 1,
+                                                   false, AudioCue::Sound, nullptr);
+    ASSERT_TRUE(win);
+    Press("Pause");
+    Frames(30);
+    ASSERT_TRUE(controls->IsPaused());
+    EXPECT_TRUE(win->IsPlaying());
+    EXPECT_GT(win->Time(), 0.4f) << "half a second of its one second played";
+}
+
+TEST_F(Pause, TheAudioSystemHearsTheFocusThroughThePauseItStarts) {
+    Frames(2);
+    SystemAudio* audio = SystemAudio::Instance();
+    ASSERT_TRUE(audio);
+    engine.SetFocus(false);
+    ASSERT_TRUE(controls->IsPaused());
+    EXPECT_FALSE(audio->HasFocus());
+    engine.SetFocus(true);
+    ASSERT_TRUE(controls->IsPaused());
+    EXPECT_TRUE(audio->HasFocus()) << "else its upkeep would idle after the unpause";
 }
 
 TEST_F(Pause, QuitFromTheOverlayAsksFirstThenAsksTheEngineToQuit) {

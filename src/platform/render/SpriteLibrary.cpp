@@ -207,6 +207,17 @@ Sprite SpriteLibrary::Get(const std::string& reference) {
     return s;
 }
 
+Sprite SpriteLibrary::Solid(uint32_t argb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return {};
+    *static_cast<uint32_t*>(surface->pixels) = argb;
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = "solid";
+    frame->sheet = std::make_shared<SpriteSheet>(surface);
+    frame->pixels = {0, 0, 1, 1};
+    return Finished(frame);
+}
+
 void SpriteLibrary::Clear() {
     Lib().sprites.clear();
     Lib().sheets.clear();

@@ -4,6 +4,7 @@
 
 #include "platform/render/Sprite.h"
 
+#include <cstdint>
 #include <string>
 
 namespace sl {
@@ -16,6 +17,8 @@ public:
     static void SetDefaultPixelsPerUnit(float ppu);
     /// The sprite for a reference; see Sprite::Load.
     static Sprite Get(const std::string& reference);
+    /// A one-pixel sprite of one colour (0xAARRGGBB), made in code; scaled, it fills a box.
+    static Sprite Solid(uint32_t argb);
     /// Forgets every cached sprite (sprites still held stay valid).
     static void Clear();
 };
