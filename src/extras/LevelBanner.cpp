@@ -30,7 +30,7 @@ LevelBanner& LevelBanner::Create(Engine& engine) {
     return banner;
 }
 
-void LevelBanner::OnSceneLoaded() {
+void LevelBanner::ShowForScene() {
     const std::string level = SceneManager::ActiveSceneName();
     const Scene* scene = Scene::Active();
     const bool isLevel = scene && scene->FindFirst<Player>();

@@ -22,13 +22,16 @@ public:
 
     static LevelBanner& Create(Engine& engine);
 
-    void OnSceneLoaded() override;
+    /// The first scene (made before it, this sees it start) and every later load.
+    void Start() override { ShowForScene(); }
+    void OnSceneLoaded() override { ShowForScene(); }
     void Update() override;
 
     /// The text shown now; empty when hidden.
     std::string Shown() const;
 
 private:
+    void ShowForScene();
     void Show(const std::string& text);
     void Hide();
 

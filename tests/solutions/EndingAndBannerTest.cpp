@@ -108,7 +108,7 @@ TEST(LevelBanner, ShowsTheNumberAndNameOfEachLevelEnteredThenGoes) {
     ASSERT_EQ(banners.size(), 4u);
     EXPECT_THAT(banners[0].line,
                 HasSubstr("\"text\":\"Level " + std::to_string(ListPlace("Walk")) + " - Walk\""));
-    EXPECT_EQ(banners[0].frame, 0);
+    EXPECT_EQ(banners[0].frame, 1) << "the first scene's first frame";
     EXPECT_THAT(banners[1].line, HasSubstr("\"shown\":false"));
     EXPECT_EQ(banners[1].frame, 181) << "three seconds, the last one fading";
     EXPECT_THAT(banners[2].line,
