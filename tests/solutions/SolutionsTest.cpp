@@ -459,10 +459,11 @@ protected:
 TEST_F(Character, ShowsShortArmsOnOneBlockAndLongArmsOnTheNeckOnceGrown) {
     const std::filesystem::path input =
         std::filesystem::path(SL_GAME_BINARY).parent_path() / "grow_up.input";
-    std::ofstream(input) << "2 down ExpandUp\n3 up ExpandUp\n";
-    const std::string args = "--headless --scene Walk --frames 60 --input " + input.string();
-    const auto one = Screenshot("shots", "arms_one.png", 1, args);
-    const auto two = Screenshot("shots", "arms_two.png", 60, args);
+    // Once the level has faded in (half a second), the body grows.
+    std::ofstream(input) << "40 down ExpandUp\n41 up ExpandUp\n";
+    const std::string args = "--headless --scene Walk --frames 98 --input " + input.string();
+    const auto one = Screenshot("shots", "arms_one.png", 39, args);
+    const auto two = Screenshot("shots", "arms_two.png", 98, args);
     ASSERT_TRUE(one && two);
     // One block: the short arms beside the head, nothing hangs lower.
     for (int x : {303, 336}) {
