@@ -111,6 +111,9 @@ public:
     PhysicsWorld world{engine.GetScene(), PhysicsSettingsFor(m_project.get())};
     TimedPhysics physics{world};
 
+    /// The loopback device the run mixes its sounds on (absent when none opened).
+    const AudioDevice* Audio() const { return m_audio ? m_audio->Device() : nullptr; }
+
 private:
     static Bindings BindingsOf(const Project& project) {
         return project.bindingsJson.empty()

@@ -4,7 +4,9 @@
 // and again drawing every frame into the software canvas; the counters pool every frame and
 // fixed step of the iterations. The first frame (every behaviour's `Start`) and the frame that
 // loads the next scene are scene loads: they count in the frames per second and are reported on
-// their own, not in the per-frame median and 99th percentile. Each scene of the project also
+// their own, not in the per-frame median and 99th percentile; the level's frames are also given
+// without OpenAL Soft's mixing on the loopback (timed inside each frame), which a real sound
+// device does on a thread of its own. Each scene of the project also
 // gets two load benchmarks: with its assets cached, and with nothing cached.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
@@ -53,6 +55,7 @@ double Mean(const std::vector<double>& values) {
 
 struct FrameTimes {
     std::vector<double> play;    // the level's own frames
+    std::vector<double> mixing;  // OpenAL Soft's mixing on the loopback in each of them
     std::vector<double> first;   // the first frame of each run
     std::vector<double> leaving; // the frame of each run that loads the next scene
     double total = 0;
@@ -64,6 +67,11 @@ struct LevelRun {
     std::string level, solution;
     Drawing drawing;
 };
+
+double MixingMicros(const HeadlessGame& game) {
+    const AudioDevice* audio = game.Audio();
+    return audio ? audio->LastRenderMicros() : 0;
+}
 
 // Plays the solution once, adding each frame's cost to `frames`; false when it did not leave
 // the level.
@@ -79,6 +87,7 @@ bool PlayOnce(const LevelRun& what, FrameTimes& frames, StepTimes& steps) {
         const double micros = Micros(Clock::now() - start);
         left = game.engine.ActiveSceneName() != what.level || game.engine.QuitRequested();
         (frame == 1 ? frames.first : left ? frames.leaving : frames.play).push_back(micros);
+        if (frame != 1 && !left) frames.mixing.push_back(MixingMicros(game));
         frames.total += micros;
         ++frames.count;
     }
@@ -93,6 +102,16 @@ void Report(benchmark::State& state, const FrameTimes& frames, const StepTimes& 
     state.counters["frames"] = static_cast<double>(frames.count) / iterations;
     state.counters["frame_median_us"] = Quantile(frames.play, 0.5);
     state.counters["frame_p99_us"] = Quantile(frames.play, 0.99);
+    // The same frames without OpenAL Soft's mixing, which a real device does on its own thread.
+    std::vector<double> unmixed(frames.play.size());
+    for (size_t i = 0; i < unmixed.size(); ++i)
+        unmixed[i] = frames.play[i] - frames.mixing[i];
+    state.counters["unmixed_median_us"] = Quantile(unmixed, 0.5);
+    state.counters["unmixed_p99_us"] = Quantile(unmixed, 0.99);
+    state.counters["mixing_median_us"] = Quantile(frames.mixing, 0.5);
+    const double played = std::accumulate(frames.play.begin(), frames.play.end(), 0.0);
+    const double mixed = std::accumulate(frames.mixing.begin(), frames.mixing.end(), 0.0);
+    state.counters["mixing_share"] = played > 0 ? mixed / played : 0;
     state.counters["first_frame_us"] = Quantile(frames.first, 0.5);
     state.counters["leaving_frame_us"] = Quantile(frames.leaving, 0.5);
     state.counters["fps"] = static_cast<double>(frames.count) / (frames.total / 1e6);

@@ -3,6 +3,7 @@
 #include "platform/audio/AlExtensions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace sl {
@@ -152,7 +153,10 @@ void AudioDevice::Render(double seconds) {
 void AudioDevice::RenderFrames(int frames) {
     if (!m_loopback || frames <= 0) return;
     m_lastRender.resize(static_cast<size_t>(frames) * 2);
+    const auto start = std::chrono::steady_clock::now();
     Loopback().render(AsDevice(m_device), m_lastRender.data(), frames);
+    m_lastRenderMicros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     if (m_capture) m_captured.insert(m_captured.end(), m_lastRender.begin(), m_lastRender.end());
 }
 

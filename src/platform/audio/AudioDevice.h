@@ -44,6 +44,9 @@ public:
     void Render(double seconds);
     /// Renders exactly `frames` stereo frames (loopback only).
     void RenderFrames(int frames);
+    /// How long the last render took OpenAL Soft to mix, in microseconds (0 before any), so a
+    /// headless frame's figure can be given with and without the mixing.
+    double LastRenderMicros() const { return m_lastRenderMicros; }
 
     /// Keeps every rendered stereo frame (interleaved left, right) until taken.
     void SetCapture(bool on) { m_capture = on; }
@@ -69,6 +72,7 @@ private:
     std::string m_name;
     uint64_t m_generation = 0;
     double m_carry = 0;
+    double m_lastRenderMicros = 0;
     bool m_capture = false;
     std::vector<float> m_captured, m_lastRender;
     std::vector<unsigned> m_buffers, m_sources;
