@@ -2,6 +2,7 @@
 
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
+#include "core/MenuHit.h"
 #include "core/SystemTime.h"
 #include "core/eLayers.h"
 #include "extras/LevelRewind.h"
@@ -191,7 +192,10 @@ void LevelControls::UpdateOverlay() {
                      (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
     if (side != 0 && m_selected == Item::MusicVolume) StepVolume(AudioCue::Music, side);
     if (side != 0 && m_selected == Item::SoundVolume) StepVolume(AudioCue::Sound, side);
-    if (Input::GetButtonDown("Jump")) Activate(m_selected);
+    const int clicked = PressedLine(m_lines, kLineHeight);
+    if (clicked >= 0 && static_cast<Item>(clicked) != m_selected) m_confirmQuit = false;
+    if (clicked >= 0) m_selected = static_cast<Item>(clicked);
+    if (Input::GetButtonDown("Jump") || clicked >= 0) Activate(m_selected);
     if (m_paused) RefreshOverlay();
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
+#include "core/MenuHit.h"
 #include "core/eLayers.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Display.h"
@@ -60,16 +61,18 @@ void SettingsScreen::Update() {
     if (Input::GetButtonDown("ExpandUp")) at = (at + kLineCount - 1) % kLineCount;
     if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % kLineCount;
     m_selected = static_cast<Line>(at);
+    const int clicked = PressedLine(m_lines, kLineHeight);
+    if (clicked >= 0) m_selected = static_cast<Line>(clicked);
     const int side = (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
                      (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
     if (side != 0) Change(side);
-    const bool back = Input::GetButtonDown("Crouch") ||
-                      (m_selected == Line::Back && Input::GetButtonDown("Jump"));
+    const bool take = Input::GetButtonDown("Jump") || clicked >= 0;
+    const bool back = Input::GetButtonDown("Crouch") || (m_selected == Line::Back && take);
     if (back) {
         gameObject().GetScene().Destroy(gameObject());
         return;
     }
-    if (Input::GetButtonDown("Jump")) Change(1);
+    if (take) Change(1);
     Refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen, opened from the pause menu (and so from the title too): music and sound
 // volume, fullscreen, scaling (whole or fit), touch buttons (auto, always, never), back. Up and
-// down choose a line, left and right (or Jump) change it, Crouch or "Back" closes the screen.
+// down choose a line, left and right (or Jump, or a click or tap on it) change it, Crouch or
+// "Back" closes the screen.
 // Each change applies at once and is saved.
 
 #include "platform/scene/GameObject.h"

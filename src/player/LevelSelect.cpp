@@ -1,5 +1,6 @@
 #include "player/LevelSelect.h"
 
+#include "core/MenuHit.h"
 #include "core/eLayers.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
@@ -106,14 +107,31 @@ void LevelSelect::Build() {
 void LevelSelect::Update() {
     if (Input::GetButtonDown("ExpandUp")) Move(-1);
     if (Input::GetButtonDown("ExpandDown")) Move(1);
+    // A click or tap on an open level plays it.
+    if (const int line = PressedLine(m_lines, kLineHeight); line >= 0) {
+        const int index = line + FirstShown();
+        if (!m_entries[static_cast<size_t>(index)].locked) {
+            m_cursor = index;
+            Play();
+            return;
+        }
+    }
     if (Input::GetButtonDown("Crouch")) {
         gameObject().GetScene().Destroy(gameObject());
         return;
     }
-    if (Input::GetButtonDown("Jump") && !m_entries.empty()) {
-        Bridge::Notify("ShowStartGame");
-        SceneManager::LoadScene(m_entries[static_cast<size_t>(m_cursor)].scene);
-    }
+    if (Input::GetButtonDown("Jump") && !m_entries.empty()) Play();
+}
+
+void LevelSelect::Play() {
+    Bridge::Notify("ShowStartGame");
+    SceneManager::LoadScene(m_entries[static_cast<size_t>(m_cursor)].scene);
+}
+
+int LevelSelect::FirstShown() const {
+    const int count = static_cast<int>(m_entries.size());
+    const int shown = static_cast<int>(m_lines.size());
+    return std::clamp(m_cursor - shown / 2, 0, std::max(0, count - shown));
 }
 
 void LevelSelect::Move(int step) {
@@ -125,9 +143,8 @@ void LevelSelect::Move(int step) {
 }
 
 void LevelSelect::Refresh() {
-    const int count = static_cast<int>(m_entries.size());
     const int shown = static_cast<int>(m_lines.size());
-    const int first = std::clamp(m_cursor - shown / 2, 0, std::max(0, count - shown));
+    const int first = FirstShown();
     for (int i = 0; i < shown; ++i) {
         TextLabel* label = m_lines[static_cast<size_t>(i)].Get();
         if (!label) continue;

@@ -2,7 +2,8 @@
 // The level select the title opens once a level has been finished: every level's number and
 // name, a mark and the best time for the finished ones, the levels after the first unfinished
 // one locked. Up and down move the cursor (keys, pad, the touch cross), Jump plays the level
-// under it, Crouch (the pad's B) goes back to the title. It shows a window of lines around the
+// under it, as does a click or tap on an open level; Crouch (the pad's B) goes back to the
+// title. It shows a window of lines around the
 // cursor.
 
 #include "platform/scene/GameObject.h"
@@ -46,6 +47,8 @@ private:
     void Build();
     void Refresh();
     void Move(int step);
+    void Play();
+    int FirstShown() const; // the entry on the first line
 
     std::vector<Entry> m_entries;
     int m_cursor = 0;

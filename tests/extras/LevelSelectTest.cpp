@@ -111,5 +111,30 @@ TEST_F(LevelSelectOnTitle, TheControllerAndTheTouchButtonsWorkItToo) {
     EXPECT_EQ(engine.ActiveSceneName(), levels[1]);
 }
 
+// The overlay's coordinates put the canvas's middle at 0 with y up; the window here is the
+// canvas's size, so a line at overlay height y is at window row 180 - y.
+TEST_F(LevelSelectOnTitle, AClickOnALineTakesIt) {
+    const auto click = [this](int x, int y) {
+        EventInjector::Mouse(x, y, true);
+        Frames(1);
+        EventInjector::Mouse(x, y, false);
+        Frames(1);
+    };
+    EventInjector::Key(sl::Key::P, true); // the pause menu, which works on the title too
+    Frames(1);
+    EventInjector::Key(sl::Key::P, false);
+    Frames(1);
+    ASSERT_TRUE(controls->IsPaused());
+    click(320, 180 - 22); // its first line, Resume
+    EXPECT_FALSE(controls->IsPaused());
+
+    Tap(sl::Key::Space);
+    ASSERT_NE(Select(), nullptr);
+    click(320, 180 - 36); // the third line (at 120 - 2.5 lines), a locked level
+    EXPECT_EQ(engine.ActiveSceneName(), "Title");
+    click(320, 180 - 84); // the first line (at 120 - 1.5 lines), a finished level
+    EXPECT_EQ(engine.ActiveSceneName(), levels[0]);
+}
+
 } // namespace
 } // namespace sl::test

@@ -22,6 +22,10 @@ bool Input::GetButtonUp(std::string_view name) {
     const InputSystem* s = InputSystem::Current();
     return s && s->Layer().GetButtonUp(name);
 }
+std::optional<Vec2> Input::PointerPressed() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->PointerPressed() : std::nullopt;
+}
 InputDevice Input::DeviceInUse() {
     const InputSystem* s = InputSystem::Current();
     return s ? s->DeviceInUse() : InputDevice::Keyboard;

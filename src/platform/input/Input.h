@@ -3,6 +3,7 @@
 // running game. Without one every button reads up and every axis 0.
 
 #include "platform/input/InputDevice.h"
+#include "platform/math/Vec.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    /// Where a finger or the mouse went down this frame (see InputSystem::PointerPressed).
+    static std::optional<Vec2> PointerPressed();
     /// The device used last (the keyboard without an input layer).
     static InputDevice DeviceInUse();
     /// The words naming a button or axis for the device in use, from the bindings in force

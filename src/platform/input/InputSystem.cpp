@@ -51,7 +51,8 @@ struct InputSystem::Devices {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     std::map<int64_t, Vec2> pointers; // canvas pixels, by finger id (the mouse is -1)
     int windowW = Canvas::kWidth, windowH = Canvas::kHeight;
-    bool wholeSteps = true; // the window's scaling
+    bool wholeSteps = true;        // the window's scaling
+    std::optional<Vec2> pressedAt; // a pointer that went down this frame, in canvas pixels
 
     ~Devices() {
         for (auto& [id, pad] : pads)
@@ -130,6 +131,7 @@ struct InputSystem::Devices {
             shown.Touched();
             pointers[e.tfinger.fingerId] = ToCanvas({e.tfinger.x * static_cast<float>(windowW),
                                                      e.tfinger.y * static_cast<float>(windowH)});
+            if (e.type == SDL_FINGERDOWN) pressedAt = pointers[e.tfinger.fingerId];
             break;
         case SDL_FINGERUP:
             pointers.erase(e.tfinger.fingerId);
@@ -145,6 +147,7 @@ struct InputSystem::Devices {
             shown.Clicked();
             pointers[kMousePointer] =
                 ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            pressedAt = pointers[kMousePointer];
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && pointers.count(kMousePointer))
@@ -309,7 +312,14 @@ void InputSystem::UpdateTouches() {
                 m_touchHeld.insert(b.name);
 }
 
+std::optional<Vec2> InputSystem::PointerPressed() const {
+    const std::optional<Vec2>& p = m_devices->pressedAt;
+    if (!p || m_touchHeld.size() > 0) return std::nullopt; // a press on a touch button
+    return Vec2{p->x - Canvas::kWidth / 2.0f, Canvas::kHeight / 2.0f - p->y};
+}
+
 void InputSystem::PollEvents() {
+    m_devices->pressedAt.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         for (EventListener* l : m_listeners)

@@ -11,6 +11,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyboardState.h"
 #include "platform/input/TouchVisibility.h"
+#include "platform/math/Vec.h"
 
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ public:
     static int AddControllerMappings(const std::string& file);
     /// A mappings file to read when the controllers start (none when empty).
     void SetControllerMappings(std::string file) { m_mappings = std::move(file); }
+    /// Where a finger or the left mouse button went down this frame, off the on-screen buttons,
+    /// in the overlay's coordinates (the canvas's centre at 0, y up); for clicks on menus.
+    std::optional<Vec2> PointerPressed() const;
     /// Pointers held on on-screen buttons, by button name.
     const std::set<std::string, std::less<>>& TouchHeld() const { return m_touchHeld; }
     /// Whether the on-screen buttons show now (see TouchVisibility; by default unless a
