@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using testing::HasSubstr;
@@ -48,12 +49,13 @@ std::string Scene(const Event& e) {
     return e.line.substr(at, e.line.find('"', at) - at);
 }
 
-// A level's solution followed by more lines, as a script file beside the binary.
+// A level's solution followed by more lines, as a script file of this test process's own
+// (the tests run in parallel processes, and several write the same script).
 std::string Script(const std::string& name, const std::string& level, const std::string& more) {
     std::ifstream in(SL_SOURCE_DIR "/tests/solutions/" + level + ".input");
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     const std::filesystem::path file =
-        std::filesystem::path(SL_GAME_BINARY).parent_path() / (name + ".input");
+        testing::TempDir() + name + "-" + std::to_string(getpid()) + ".input";
     std::ofstream(file) << text << more;
     return file.string();
 }
