@@ -8,6 +8,7 @@
 #include "body/BodyBlockManager.h"
 #include "body/BodyTypes.h"
 #include "core/CoreTypes.h"
+#include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -63,10 +64,7 @@ struct StressScene {
     BodyBlockManager* body = nullptr;
 
     explicit StressScene(int ambient) {
-        RegisterCoreTypes();
-        RegisterAudioTypes();
-        RegisterBodyTypes();
-        RegisterPlayerTypes();
+        RegisterGameTypes();
         engine.AddModule(world);
         const std::string file = WriteAmbientScene(ambient);
         std::string error;

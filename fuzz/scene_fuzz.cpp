@@ -3,6 +3,7 @@
 #include "audio/AudioTypes.h"
 #include "body/BodyTypes.h"
 #include "core/CoreTypes.h"
+#include "extras/GameTypes.h"
 #include "platform/data/Project.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateStore.h"
@@ -12,10 +13,7 @@
 #include "FuzzFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sl::RegisterCoreTypes();
-    sl::RegisterAudioTypes();
-    sl::RegisterBodyTypes();
-    sl::RegisterPlayerTypes();
+    sl::RegisterGameTypes();
     return 0;
 }
 

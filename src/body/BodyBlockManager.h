@@ -5,7 +5,7 @@
 
 #include "audio/AudioCue.h"
 #include "body/BodyBlock.h"
-#include "body/BodyControls.h"
+#include "body/ControlFrame.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"

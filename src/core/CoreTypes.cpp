@@ -1,7 +1,6 @@
 #include "core/CoreTypes.h"
 
 #include "core/Constants.h"
-#include "core/SystemMain.h"
 #include "core/SystemTime.h"
 #include "platform/scene/PlatformTypes.h"
 
@@ -9,7 +8,6 @@ namespace sl {
 
 void RegisterCoreTypes() {
     RegisterPlatformTypes();
-    TypeInfo::Register(SystemMain::StaticType());
     TypeInfo::Register(SystemTime::StaticType());
     TypeInfo::Register(Constants::StaticType());
 }

@@ -2,12 +2,14 @@
 
 #include "extras/LevelBanner.h"
 #include "extras/LevelControls.h"
+#include "extras/SystemMain.h"
 #include "platform/app/Runner.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace sl {
 
 void RegisterExtrasTypes() {
+    TypeInfo::Register(SystemMain::StaticType());
     TypeInfo::Register(LevelControls::StaticType());
     TypeInfo::Register(LevelBanner::StaticType());
     SetRunStartHook([](Engine& engine) {

@@ -1,18 +1,22 @@
 #include "player/PlayerTypes.h"
 
+#include "player/AnimImport.h"
 #include "player/CharacterMovement.h"
 #include "player/ControlHint.h"
 #include "player/Ending.h"
 #include "player/ExitSprite.h"
 #include "player/FollowCamera.h"
-#include "player/LevelSettings.h"
+#include "player/LevelScript.h"
 #include "player/ParticleEffect.h"
 #include "player/Player.h"
 #include "player/PlayerTrace.h"
+#include "player/RestoreAnchor.h"
 #include "player/SinMotion.h"
 #include "player/Splash.h"
 #include "player/SystemGame.h"
 #include "player/TextLineBreak.h"
+#include "player/TextMeshDepthHack.h"
+#include "player/Tile.h"
 #include "player/TriggerTile.h"
 
 namespace sl {
@@ -31,7 +35,7 @@ void RegisterPlayerTypes() {
     TypeInfo::Register(Tile::StaticType());
     TypeInfo::Register(LevelScript::StaticType());
     TypeInfo::Register(AnimImport::StaticType());
-    TypeInfo::Register(ui::test::StaticType());
+    TypeInfo::Register(TextLineBreak::StaticType());
     TypeInfo::Register(Splash::StaticType());
     TypeInfo::Register(ControlHint::StaticType());
     TypeInfo::Register(Ending::StaticType());

@@ -3,9 +3,9 @@
 #include "platform/app/Log.h"
 #include "platform/render/TextLabel.h"
 
-namespace sl::ui {
+namespace sl {
 
-void test::Start() {
+void TextLineBreak::Start() {
     TextLabel* label = GetComponent<TextLabel>();
     if (!label) return;
     str = label->Text();
@@ -21,4 +21,4 @@ void test::Start() {
     label->SetText(str.substr(0, 2) + "\n" + str.substr(3));
 }
 
-} // namespace sl::ui
+} // namespace sl

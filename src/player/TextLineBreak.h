@@ -1,17 +1,17 @@
 #pragma once
-// `test`: breaks the text of the label on its object into two lines, the first two characters
-// and the rest after the third (a two-part title with a space at index 2 splits at the space).
+// TextLineBreak: breaks the text of the label on its object into two lines, the first two
+// characters and the rest after the third (a two-part title with a space at index 2 splits at the
+// space).
 
 #include "platform/scene/GameObject.h"
 
 #include <string>
 
-// In a namespace of its own: `sl::test` is taken by the test support code. Level data names
-// the class "test" all the same.
-namespace sl::ui {
+namespace sl {
 
-class test : public Behaviour {
-    SL_COMPONENT(test, Behaviour)
+/// Named "test" in level data.
+class TextLineBreak : public Behaviour {
+    SL_COMPONENT_NAMED(TextLineBreak, Behaviour, "test")
 public:
     void Start() override;
 
@@ -19,4 +19,4 @@ public:
     std::string str2;
 };
 
-} // namespace sl::ui
+} // namespace sl

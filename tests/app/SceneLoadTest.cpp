@@ -1,5 +1,5 @@
-#include "core/SystemMain.h"
 #include "core/SystemTime.h"
+#include "extras/SystemMain.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/data/Project.h"

@@ -1,8 +1,8 @@
 #include "audio/AudioFixture.h"
 #include "audio/AudioTypes.h"
 #include "core/CoreTypes.h"
-#include "core/SystemMain.h"
 #include "data/TempTree.h"
+#include "extras/SystemMain.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/SoundFile.h"
@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         RegisterCoreTypes();
         RegisterAudioTypes();
+        TypeInfo::Register(SystemMain::StaticType());
         SystemMain::ResetClassState();
         SystemAudio::ResetClassState();
         AudioClipLibrary::SetAssetRoot(files.Dir());

@@ -10,6 +10,7 @@
 #include "body/Carryable.h"
 #include "body/HUD.h"
 #include "core/CoreTypes.h"
+#include "extras/SystemMain.h"
 #include "platform/app/Log.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -26,6 +27,7 @@ protected:
         RegisterCoreTypes();
         RegisterAudioTypes();
         RegisterBodyTypes();
+        TypeInfo::Register(SystemMain::StaticType());
         SpriteLibrary::SetRoot(SL_FIXTURES_DIR "/body/assets");
         engine.AddModule(world);
         engine.AddModule(input);

@@ -15,6 +15,7 @@
 #include "body/BodyTypes.h"
 #include "body/HUD.h"
 #include "core/CoreTypes.h"
+#include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
@@ -97,10 +98,7 @@ class Soak : public testing::TestWithParam<Level> {};
 
 TEST_P(Soak, TheBodyStaysWholeUnderRandomInput) {
     const Level& level = GetParam();
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterBodyTypes();
-    RegisterPlayerTypes();
+    RegisterGameTypes();
     HUD::ResetClassState();
     SystemAudio::ResetClassState();
     Random::Seed(7);

@@ -11,11 +11,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/TextLabel.h"
-#include "player/LevelSettings.h"
 #include "player/ParticleEffect.h"
+#include "player/PlayerTypes.h"
+#include "player/RestoreAnchor.h"
 #include "player/SinMotion.h"
 #include "player/SystemGame.h"
 #include "player/TextLineBreak.h"
+#include "player/TextMeshDepthHack.h"
 
 #include <gmock/gmock.h>
 
@@ -290,6 +292,7 @@ TEST_F(Effects, TheDisplayFixesSetTheirOneValue) {
 TEST_F(Effects, TheTitleLabelBreaksAtItsThirdCharacterAndLeavesShortTextsAlone) {
     std::vector<std::string> log;
     Log::SetSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+    RegisterPlayerTypes();
     struct Case {
         std::string text, shown;
     };
@@ -299,7 +302,9 @@ TEST_F(Effects, TheTitleLabelBreaksAtItsThirdCharacterAndLeavesShortTextsAlone) 
         GameObject& o = scene.CreateObject("Title");
         auto& label = o.AddComponent<TextLabel>();
         label.SetText(c.text);
-        auto& splitter = o.AddComponent<ui::test>();
+        const TypeInfo* byName = TypeInfo::FindByName("test"); // as level data names it
+        ASSERT_NE(byName, nullptr);
+        auto& splitter = dynamic_cast<TextLineBreak&>(*o.AddComponent(*byName));
         log.clear();
         Frames(1);
         EXPECT_EQ(label.Text(), c.shown);

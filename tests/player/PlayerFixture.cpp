@@ -1,4 +1,5 @@
 #include "player/PlayerFixture.h"
+#include "extras/GameTypes.h"
 
 #include "audio/AudioTypes.h"
 #include "body/BodyBlock.h"
@@ -20,10 +21,7 @@ namespace sl::test {
 PlayerScene::PlayerScene() {
     // Every class known before the scene sizes its per-class registries: a class first seen
     // while the frame loop walks a registry would move the registries under it.
-    RegisterCoreTypes();
-    RegisterAudioTypes();
-    RegisterBodyTypes();
-    RegisterPlayerTypes();
+    RegisterGameTypes();
     scene.Registry(AudioSource::StaticType());
     scene.Registry(Splash::StaticType());
     // Every test starts in the fixture project's empty scene "Start", so that a death can

@@ -1,7 +1,7 @@
 #include "platform/physics/Collider2D.h"
 
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/physics/WorldImpl.h"
 #include "platform/scene/GameObject.h"
 
 namespace sl {

@@ -1,6 +1,6 @@
 #include "platform/physics/HingeJoint2D.h"
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 #include <box2d/box2d.h>
 

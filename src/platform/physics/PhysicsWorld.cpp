@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>

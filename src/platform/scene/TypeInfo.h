@@ -126,10 +126,12 @@ TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base) {
 } // namespace sl
 
 /// Declares a component class; `Base` is the registered class it extends (Behaviour for most).
-#define SL_COMPONENT(T, BaseT)                                                                     \
+/// Level data names it as the class is named, or by `Name` with SL_COMPONENT_NAMED.
+#define SL_COMPONENT(T, BaseT) SL_COMPONENT_NAMED(T, BaseT, #T)
+#define SL_COMPONENT_NAMED(T, BaseT, Name)                                                         \
 public:                                                                                            \
     static const ::sl::TypeInfo& StaticType() {                                                    \
-        static const ::sl::TypeInfo& info = ::sl::MakeTypeInfo<T>(#T, &BaseT::StaticType());       \
+        static const ::sl::TypeInfo& info = ::sl::MakeTypeInfo<T>(Name, &BaseT::StaticType());     \
         return info;                                                                               \
     }                                                                                              \
     const ::sl::TypeInfo& Type() const override {                                                  \

@@ -1,7 +1,7 @@
 // The world's rigid bodies: taking them in, following the game's moves, freezing axes and
 // mass. Writing the simulated placements back is in WorldWriteBack.cpp.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>

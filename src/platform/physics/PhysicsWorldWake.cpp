@@ -2,7 +2,7 @@
 // asleep when a shape appears in it or beside it. The game expects bodies to react at once:
 // to notice a trigger a block grew into, to be pushed by ground that appeared in them.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 #include <box2d/box2d.h>
 

@@ -1,8 +1,8 @@
 // Overlap and cast queries: Box2D's tree picks the candidates, exact box maths decides. Tile
 // ground is tested cell by cell, so a box inside solid ground counts as overlapping it.
 
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/TilemapCollider2D.h"
-#include "platform/physics/WorldImpl.h"
 #include "platform/scene/GameObject.h"
 
 #include <box2d/box2d.h>

@@ -5,7 +5,7 @@
 // collider, not by fixture, so rebuilding a shape (reparenting, a body added above) does not
 // end a contact; a disabled or destroyed collider leaves its pairs silently.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>

@@ -3,8 +3,8 @@
 // rebuilt whenever the owner, the placement below the owner, the settings or the layer change.
 
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/TilemapCollider2D.h"
-#include "platform/physics/WorldImpl.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>

@@ -1,4 +1,4 @@
-#include "core/SystemMain.h"
+#include "extras/SystemMain.h"
 #include "core/SystemTime.h"
 #include "support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 // Hinges: a revolute joint between the body on the hinge's object and its connected body (or
 // the world), rebuilt whenever the hinge's settings or either body change.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>

@@ -1,7 +1,7 @@
 // After a step: the simulated placements go back to the objects, parents before children, so
 // that a child body's local placement is taken relative to its parent's new one.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/GameObject.h"
 
 #include <box2d/box2d.h>

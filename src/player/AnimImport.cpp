@@ -1,18 +1,6 @@
-#include "player/LevelSettings.h"
-
-#include "platform/physics/HingeJoint2D.h"
-#include "platform/render/MeshRenderer.h"
+#include "player/AnimImport.h"
 
 namespace sl {
-
-void RestoreAnchor::Start() {
-    if (HingeJoint2D* hinge = GetComponent<HingeJoint2D>())
-        hinge->SetAutoConfigureConnectedAnchor(false);
-}
-
-void TextMeshDepthHack::Awake() {
-    if (MeshRenderer* mesh = GetComponent<MeshRenderer>()) mesh->SetSortingOrder(SORTING_ORDER);
-}
 
 void AnimImport::Describe(TypeBuilder<AnimImport>& b) {
     b.Field("m_animations", &AnimImport::m_animations)

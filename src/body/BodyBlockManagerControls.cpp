@@ -3,21 +3,11 @@
 
 #include "body/BodyBlockManager.h"
 #include "platform/bridge/Bridge.h"
-#include "platform/input/Input.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
 
 namespace sl {
-
-ControlFrame ControlFrame::Read() {
-    ControlFrame frame;
-    for (size_t i = 0; i < EXPAND_BUTTONS.size(); ++i)
-        frame.expandHeld[i] = Input::GetButton(EXPAND_BUTTONS[i]);
-    frame.contractHeld = Input::GetButton(CONTRACT_BUTTON);
-    frame.contractDown = Input::GetButtonDown(CONTRACT_BUTTON);
-    return frame;
-}
 
 void BodyBlockManager::Update() {
     HandleControls(ControlFrame::Read());

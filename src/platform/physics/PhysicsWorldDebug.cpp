@@ -1,7 +1,7 @@
 // The debug-drawing hook: the authored outline of every collider where its body is now, and
 // the query boxes kept since the last drawing.
 
-#include "platform/physics/WorldImpl.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 #include <box2d/box2d.h>
 

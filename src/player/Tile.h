@@ -1,0 +1,19 @@
+#pragma once
+// A level tile's settings for the level editor.
+
+#include "platform/scene/GameObject.h"
+
+namespace sl {
+
+/// Settings of a level tile, used only while a level is built.
+class Tile : public Behaviour {
+    SL_COMPONENT(Tile, Behaviour)
+public:
+    static void Describe(TypeBuilder<Tile>& b) {
+        b.Field("m_tilePaintingEnabled", &Tile::m_tilePaintingEnabled).Field("size", &Tile::size);
+    }
+    bool m_tilePaintingEnabled = false;
+    float size = 0;
+};
+
+} // namespace sl
