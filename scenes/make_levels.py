@@ -221,6 +221,17 @@ def trigger(name, pos, size, message, extra=None, children=None, components=None
             + (components or []), "children": children or []}
 
 
+def exit_door(position, order=None):
+    """The door drawn at a goal: closed until every target is filled."""
+    look = {"type": "SpriteRenderer", "sprite": sprite("props", "door_closed")}
+    if order is not None:
+        look["sortingOrder"] = order
+    return {"name": "Exit", "position": position, "components": [
+        look,
+        {"type": "ExitSprite", "m_closedSprite": sprite("props", "door_closed"),
+         "m_openSprite": sprite("props", "door_open"), "m_doorsound": ref("Door")}]}
+
+
 def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=None):
     h = len(rows)
     objs = []
@@ -240,13 +251,7 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                 objs.append(trigger("Goal", [x, y0 + 32], [24, 64], "MsgGoal",
                                     {"m_messageString": next_scene,
                                      "m_triggerEffect": ref("Sparkle")},
-                                    [{"name": "Exit", "position": [0, -32], "components": [
-                                        {"type": "SpriteRenderer",
-                                         "sprite": sprite("props", "door_closed")},
-                                        {"type": "ExitSprite",
-                                         "m_closedSprite": sprite("props", "door_closed"),
-                                         "m_openSprite": sprite("props", "door_open"),
-                                         "m_doorsound": ref("Door")}]}]))
+                                    [exit_door([0, -32])]))
             elif ch == "X":
                 objs.append(trigger("Spikes", [x, y0 + 6], [28, 12], "MsgDie", {"m_hitFeet": True},
                                     [{"name": "Sprite", "position": [0, -6], "components": [
@@ -320,7 +325,7 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                                     [{"name": "Sprite", "position": [0, 10], "components": [
                                         {"type": "SpriteRenderer",
                                          "sprite": sprite("props", "switch_tile"),
-                                         "sortingOrder": -1}]}]))
+                                         "sortingOrder": -1}]}, exit_door([0, -6], -2)]))
     assert player, name
     width = max(len(r) for r in rows) * CELL
     body = {"type": "BodyBlockManager", "m_multilimb": multilimb, "m_maxBlocks": max_blocks,
@@ -639,20 +644,20 @@ LEVELS += [
         "####################",
     ])),
     ("Summit", dict(hint="Two blocks are not enough. Find more.", max_blocks=2, rows=[
-        "#....................#",
-        "#................G...#",
-        "#...............######",
-        "#...........L...######",
-        "#.P...L....###########",
-        "######################",
+        "#..........####.........#",
+        "#..######..VVVV.......G.#",
+        "#..VVVVVV.......###..####",
+        "#...........L...###XX####",
+        "#.P...L....##############",
+        "#########################",
     ])),
     ("Branch", dict(hint="This body branches: press towards a block to select it, then grow "
                     "from it.", multilimb=True, max_blocks=9, rows=[
         "#......########",
         "#.......VVVVVV#",
         "#....G....C...#",
-        "######........#",
-        "######P...c...#",
+        "######....c...#",
+        "######PXXX#XXX#",
         "###############",
     ])),
     ("Fork", dict(hint="Branch out to both sides: each cake to the plate above it, then up to "
@@ -666,17 +671,18 @@ LEVELS += [
     ])),
     ("Diner", dict(hint="Diners can set off a tile that you cannot. Get up there and give this "
                    "one a push.", rows=[
+        "#........#######.......#",
+        "#........VVVVVVV.......#",
         "#......................#",
-        "#......................#",
-        "#..........D...........#",
-        "#........#######.#######",
+        "#.............D........#",
+        "#........##XX###.#######",
         "#.P......#######.#######",
         "################T#######",
         "########################",
     ])),
     ("Finale", dict(hint=None, max_blocks=3, rows=[
         "##########################",
-        "#........................#",
+        "#.......VVVV.............#",
         "#........................#",
         "#.......c.......#######..#",
         "#.......####.....VVVVV...#",

@@ -30,6 +30,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (g_sink) {
         g_sink(level, text);
     } else {
+        // A trace on stdout may share a pipe with stderr: its buffered half-lines go out
+        // first, so a log line never lands inside a trace record.
+        std::fflush(stdout);
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()),
                      text.data());
     }
