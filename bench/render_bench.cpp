@@ -6,6 +6,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/render/SoftwareFill.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -87,6 +88,45 @@ BENCHMARK(BM_DrawFullCanvas)
     ->Args({1, 50})
     ->Args({0, 50})
     ->Unit(benchmark::kMicrosecond);
+
+// 2,000 tinted, translucent 32-px sprites of many alphas on the canvas, side by side: through
+// SDL's software renderer (sdl = 1) and written straight into the pixels (sdl = 0).
+void BM_DrawTinted(benchmark::State& state) {
+    const bool sdl = state.range(0) != 0;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Canvas::kWidth, Canvas::kHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(sheet->pixels);
+    for (int i = 0; i < 32 * 32; ++i)
+        px[i] = (static_cast<uint32_t>(i * 7 & 0xFF) << 24) |
+                static_cast<uint32_t>(i * 2654435761u >> 8);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Color tint{230, 200, 255, 180};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_Rect src{0, 0, 32, 32};
+    for (auto _ : state) {
+        for (int i = 0; i < 2000; ++i) {
+            const SDL_Point at{(i * 37) % 620 - 10, (i * 53) % 340 - 10};
+            if (sdl) {
+                const SDL_Rect dst{at.x, at.y, 32, 32};
+                SDL_RenderCopy(renderer, texture, &src, &dst);
+            } else {
+                ModulatedBlit(*sheet, src, *canvas, at, tint);
+            }
+        }
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(canvas->pixels);
+        benchmark::ClobberMemory();
+    }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(canvas);
+}
+BENCHMARK(BM_DrawTinted)->ArgName("sdl")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 const char* const kController = R"({
   "parameters": {"Walking": false},

@@ -29,7 +29,39 @@ void BlendRow(uint8_t* row, int bytes, uint16_t keep, const uint8_t (&add)[kChun
         row[i] = static_cast<uint8_t>(Div255(keep * row[i]) + add[i % kChunk]);
 }
 
+// Blends one row of `pixels` pixels, `tint` being the modulation's bytes.
+void ModulateRow(const uint32_t* src, uint32_t* dst, int pixels, SDL_Color tint) {
+    for (int i = 0; i < pixels; ++i) {
+        const uint32_t s = src[i], d = dst[i];
+        const uint32_t a = Div255((s >> 24) * tint.a), keep = 255 - a;
+        auto channel = [&](int shift, uint32_t mod) {
+            const uint32_t c = Div255(Div255(((s >> shift) & 0xFFu) * mod) * a);
+            return (c + Div255(((d >> shift) & 0xFFu) * keep)) << shift;
+        };
+        dst[i] = ((a + Div255((d >> 24) * keep)) << 24) | channel(16, tint.r) | channel(8, tint.g) |
+                 channel(0, tint.b);
+    }
+}
+
 } // namespace
+
+void ModulatedBlit(const SDL_Surface& from, SDL_Rect src, SDL_Surface& to, SDL_Point at,
+                   SDL_Color tint) {
+    const SDL_Rect placed{at.x, at.y, src.w, src.h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&placed, &to.clip_rect, &clipped)) return;
+    const int sx = src.x + clipped.x - at.x, sy = src.y + clipped.y - at.y;
+    if (SDL_MUSTLOCK(&to)) SDL_LockSurface(&to);
+    for (int y = 0; y < clipped.h; ++y)
+        ModulateRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from.pixels) +
+                                                      static_cast<ptrdiff_t>(sy + y) * from.pitch) +
+                        sx,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
+                                                static_cast<ptrdiff_t>(clipped.y + y) * to.pitch) +
+                        clipped.x,
+                    clipped.w, tint);
+    if (SDL_MUSTLOCK(&to)) SDL_UnlockSurface(&to);
+}
 
 void BlendFill(SDL_Surface& surface, SDL_Rect rect, SDL_Color c) {
     rect.w = std::max(rect.w, 1);

@@ -14,4 +14,13 @@ namespace sl {
 /// divided down and truncated.
 void BlendFill(SDL_Surface& surface, SDL_Rect rect, SDL_Color color);
 
+/// Blends `src` of the ARGB8888 surface `from`, unscaled, with its top-left at `at` of the
+/// ARGB8888 surface `to`, as SDL's software renderer copies a texture whose colour or alpha is
+/// modulated by `tint`: each source channel times the tint's over 255, the colour then times
+/// the source's alpha over 255, and each destination channel (alpha too) becoming
+/// `source + channel * (255 - alpha) / 255`, every product truncated. Clipped to `to`'s clip
+/// rectangle. Only for a tint that is not opaque white: SDL blends that case another way.
+void ModulatedBlit(const SDL_Surface& from, SDL_Rect src, SDL_Surface& to, SDL_Point at,
+                   SDL_Color tint);
+
 } // namespace sl

@@ -1,0 +1,94 @@
+// The modulated blit written into a software canvas gives the pixels SDL's software renderer
+// gives for the same texture copy, to the bit, for tints and placements that clip.
+
+#include "platform/render/SoftwareFill.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace sl::test {
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+constexpr int kW = 48, kH = 40;
+
+// A surface whose channels, alpha included, run through many values.
+SurfacePtr Pattern(int w, int h, int seed, bool opaque) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+                 SDL_FreeSurface);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = opaque ? 255u : (x * 29u + y * 17u + seed) & 0xFFu;
+            const uint32_t p = (a << 24) | (((x * 37u + y * 11u + seed) & 0xFFu) << 16) |
+                               (((x * 13u + y * 71u) & 0xFFu) << 8) | ((x * y * 7u + x) & 0xFFu);
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &p, 4);
+        }
+    return s;
+}
+
+// What SDL's software renderer draws for the copy.
+SurfacePtr SdlDrawn(SDL_Surface& sheet, SDL_Rect src, SDL_Point at, SDL_Color tint) {
+    SurfacePtr canvas = Pattern(kW, kH, 3, false);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas.get());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, &sheet);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const SDL_Rect dst{at.x, at.y, src.w, src.h};
+    SDL_RenderCopy(r, t, &src, &dst);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    return canvas;
+}
+
+struct Case {
+    const char* name;
+    SDL_Color tint;
+    SDL_Rect src;
+    SDL_Point at;
+    bool opaqueSheet;
+};
+
+class ModulatedBlitCase : public testing::TestWithParam<Case> {};
+
+TEST_P(ModulatedBlitCase, MatchesSdl) {
+    const Case& c = GetParam();
+    SurfacePtr sheet = Pattern(32, 24, 90, c.opaqueSheet);
+    SurfacePtr expected = SdlDrawn(*sheet, c.src, c.at, c.tint);
+    SurfacePtr drawn = Pattern(kW, kH, 3, false);
+    SurfacePtr before = Pattern(kW, kH, 3, false);
+    ModulatedBlit(*sheet, c.src, *drawn, c.at, c.tint);
+    int differing = 0, changed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            auto px = [x, y](const SurfacePtr& s) {
+                uint32_t p;
+                std::memcpy(&p, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+                return p;
+            };
+            differing += px(drawn) != px(expected);
+            changed += px(drawn) != px(before);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(changed, 0) << "the blit drew";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModulatedBlitCase,
+    testing::Values(Case{"faded", {255, 255, 255, 128}, {0, 0, 32, 24}, {5, 7}, false},
+                    Case{"tinted_opaque_alpha", {200, 90, 30, 255}, {0, 0, 32, 24}, {8, 2}, false},
+                    Case{"tinted_and_faint", {30, 250, 120, 13}, {0, 0, 32, 24}, {1, 1}, false},
+                    Case{"opaque_sheet_faded", {255, 255, 255, 77}, {0, 0, 32, 24}, {3, 9}, true},
+                    Case{"part_of_sheet", {180, 180, 255, 200}, {5, 3, 13, 9}, {20, 20}, false},
+                    Case{"over_top_left", {255, 128, 255, 160}, {0, 0, 32, 24}, {-7, -5}, false},
+                    Case{
+                        "over_bottom_right", {90, 255, 255, 230}, {0, 0, 32, 24}, {30, 25}, false}),
+    [](const testing::TestParamInfo<Case>& p) { return p.param.name; });
+
+} // namespace
+} // namespace sl::test
