@@ -1,5 +1,6 @@
 #include "naive/LevelRun.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,13 +62,24 @@ bool IsEvent(const std::string& line, const char* event) {
 
 struct Process {
     int exitCode = -1; // -1 when it did not exit by itself
-    std::string said;  // its last line that is not a trace record
+    std::string said;  // its last message line
 };
 
+// The last line of a text file, or "" when there is none.
+std::string LastLine(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return last;
+}
+
 // Runs the game with `args` and reads its trace line by line until `enough` says so, then
-// stops it: the rest of its play would be in another scene.
+// stops it: the rest of its play would be in another scene. The game's messages go to
+// `errors`, not into the trace pipe, where they could split a trace line in two.
 template <class Enough>
-Process Run(const std::string& game, const std::vector<std::string>& args, Enough enough) {
+Process Run(const std::string& game, const std::vector<std::string>& args,
+            const std::filesystem::path& errors, Enough enough) {
     Process p;
     int out[2];
     if (pipe(out) != 0) return p;
@@ -78,7 +90,7 @@ Process Run(const std::string& game, const std::vector<std::string>& args, Enoug
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, out[1], 1);
-    posix_spawn_file_actions_adddup2(&files, out[1], 2);
+    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addclose(&files, out[0]);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, game.c_str(), &files, nullptr, argv.data(), environ);
@@ -95,7 +107,6 @@ Process Run(const std::string& game, const std::vector<std::string>& args, Enoug
     size_t size = 0;
     for (ssize_t n; !stopped && (n = getline(&line, &size, in)) > 0;) {
         const std::string text(line, static_cast<size_t>(n) - (line[n - 1] == '\n' ? 1 : 0));
-        if (text.empty() || text[0] != '{') p.said = text;
         stopped = enough(text);
     }
     free(line);
@@ -104,14 +115,16 @@ Process Run(const std::string& game, const std::vector<std::string>& args, Enoug
     int status = 0;
     waitpid(pid, &status, 0);
     if (!stopped && WIFEXITED(status)) p.exitCode = WEXITSTATUS(status);
+    p.said = LastLine(errors);
     return p;
 }
 
-std::filesystem::path ScriptPath() {
+// A fresh temporary file name with the given ending.
+std::filesystem::path TempPath(const char* ending) {
     static std::atomic<int> next{0};
     return std::filesystem::temp_directory_path() /
            ("stretchling-naive-" + std::to_string(getpid()) + "-" + std::to_string(next++) +
-            ".input");
+            ending);
 }
 
 } // namespace
@@ -121,7 +134,7 @@ RowResult PlayRow(const RunSetup& setup, const std::string& level,
     RowResult result;
     const uint64_t turn = TurnFrames(setup);
     while (first < last) {
-        const std::filesystem::path script = ScriptPath();
+        const std::filesystem::path script = TempPath(".input"), errors = TempPath(".err");
         std::ofstream(script) << Script(setup, players, first, last);
         // The first player whose turn ended the row early: by leaving the level or quitting.
         std::optional<size_t> ended;
@@ -142,8 +155,9 @@ RowResult PlayRow(const RunSetup& setup, const std::string& level,
             Run(setup.game,
                 {"--project", setup.project, "--headless", "--scene", level, "--frames",
                  std::to_string((last - first) * turn), "--input", script.string(), "--trace", "-"},
-                leaves);
+                errors, leaves);
         std::filesystem::remove(script);
+        std::filesystem::remove(errors);
         if (!ended && p.exitCode != 0) {
             result.errors.push_back("exit " + std::to_string(p.exitCode) + " while players " +
                                     std::to_string(first) + ".." + std::to_string(last - 1) +

@@ -83,7 +83,7 @@ void PrintTo(const Solution& s, std::ostream* os) {
 const std::vector<Solution>& Solutions() {
     static const std::vector<Solution> table = {
         {"Walk", "Reach", 375, {"Jump", "Win"}, {"ShowCtrl", "ShowDie"}, 11597549386746143925ull},
-        {"Reach", "Climb", 253, {"Grow", "Win"}, {"ShowCtrl", "ShowDie"}, 8821928735929833206ull},
+        {"Reach", "Climb", 313, {"Grow", "Win"}, {"ShowCtrl", "ShowDie"}, 2786581459132526306ull},
         {"Climb",
          "Tower",
          390,
@@ -98,10 +98,10 @@ const std::vector<Solution>& Solutions() {
          11822733571945466101ull},
         {"Bridge",
          "Crouch",
-         432,
-         {"Grow", "Shrink", "Jump", "Win"},
+         527,
+         {"Grow", "Shrink", "Win"},
          {"ShowCtrl", "ShowDie"},
-         14229573830509033699ull},
+         12595331636958367834ull},
         {"Crouch",
          "Burrow",
          536,
