@@ -143,6 +143,7 @@ void LevelControls::Resume() {
     m_settings.Reset();
     if (GameObject* overlay = m_overlay.Get()) gameObject().GetScene().Destroy(*overlay);
     m_overlay.Reset();
+    m_menu.Reset();
     m_lines.clear();
     Time::setTimeScale(m_scaleBefore);
     SystemTime::UnPauseGame();
@@ -178,8 +179,7 @@ void LevelControls::ApplySavedVolumes() {
 
 void LevelControls::UpdateOverlay() {
     if (m_settings) return; // the settings screen has the controls
-    if (GameObject* overlay = m_overlay.Get(); overlay && !overlay->ActiveSelf())
-        overlay->SetActive(true);
+    if (GameObject* menu = m_menu.Get(); menu && !menu->ActiveSelf()) menu->SetActive(true);
     // The player's controls are off while paused, so the overlay takes the same buttons.
     const int count = static_cast<int>(Item::Count);
     int at = static_cast<int>(m_selected);
@@ -212,7 +212,8 @@ void LevelControls::Activate(Item item) {
         StepVolume(AudioCue::Sound, 1);
         break;
     case Item::Settings:
-        if (GameObject* overlay = m_overlay.Get()) overlay->SetActive(false);
+        // The dim stays: the settings show over the same frozen, dimmed level.
+        if (GameObject* menu = m_menu.Get()) menu->SetActive(false);
         m_settings = &SettingsScreen::Open(gameObject()).gameObject();
         break;
     default:
@@ -239,8 +240,11 @@ void LevelControls::ShowOverlay() {
     shade.SetSprite(SpriteLibrary::Solid(0xFF000000u));
     shade.SetColor({1, 1, 1, kDimAlpha});
     shade.SetSortingOrder(kDimOrder);
+    GameObject& menu = scene.CreateObject("Menu", &root);
+    menu.SetLayer(eGUI);
+    m_menu = &menu;
     auto line = [&](const std::string& name, float y, float size) -> TextLabel& {
-        GameObject& o = scene.CreateObject(name, &root);
+        GameObject& o = scene.CreateObject(name, &menu);
         o.SetLayer(eGUI);
         o.transform().SetLocalPosition(Vec3(0, y, 0));
         TextLabel& label = o.AddComponent<TextLabel>();

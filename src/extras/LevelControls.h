@@ -70,6 +70,7 @@ private:
     float m_scaleBefore = 1;
     Item m_selected = Item::Resume;
     Ref<GameObject> m_overlay;
+    Ref<GameObject> m_menu; // the overlay's title and lines, hidden under the settings
     std::vector<Ref<TextLabel>> m_lines;
     Engine* m_engine = nullptr;
     /// Resume or Restart chosen this frame, done in LateUpdate.

@@ -143,19 +143,29 @@ TEST_F(PlayedGame, EscapeHeldForMoreThanOneAndAHalfSecondsQuitsWhilePaused) {
     EXPECT_GE(quits[0], 20 + 90) << "not before 1.5 s";
 }
 
-TEST_F(PlayedGame, TheFrozenLevelShowsDimmedBehindThePauseMenuWithTheHudUnderTheDim) {
-    // The level has faded in by frame 40; it is paused at 41 and drawn at 60.
+TEST_F(PlayedGame, TheFrozenLevelShowsDimmedBehindThePauseMenuAndTheSettingsWithTheHudUnderTheDim) {
+    // The level has faded in by frame 40; it is paused at 41 and drawn at 60. The settings
+    // are the pause menu's fifth line: four steps down, then Jump.
+    std::string toSettings = "41 down Pause\n42 up Pause\n";
+    for (int f = 44; f < 52; f += 2)
+        toSettings +=
+            std::to_string(f) + " down ExpandDown\n" + std::to_string(f + 1) + " up ExpandDown\n";
+    toSettings += "53 down Jump\n54 up Jump\n";
     const auto before = Shot("Walk", 40, "");
-    const auto paused = Shot("Walk", 60, "41 down Pause\n42 up Pause\n");
-    ASSERT_TRUE(before && paused);
-    const auto dimmed = [&](int x, int y) {
-        const sl::Color a = before->PixelAt(x, y), b = paused->PixelAt(x, y);
-        const float ratio = (b.r + b.g + b.b) / (a.r + a.g + a.b);
-        return ratio > 0.25f && ratio < 0.55f;
-    };
-    EXPECT_TRUE(dimmed(24, 20)) << "the HUD's indicator";
-    EXPECT_TRUE(dimmed(320, 214)) << "the head";
-    EXPECT_TRUE(dimmed(600, 6)) << "the sky";
+    for (const auto& [name, script] : {std::pair{"pause menu", "41 down Pause\n42 up Pause\n"},
+                                       std::pair{"settings", toSettings.c_str()}}) {
+        SCOPED_TRACE(name);
+        const auto paused = Shot("Walk", 60, script);
+        ASSERT_TRUE(before && paused);
+        const auto dimmed = [&](int x, int y) {
+            const sl::Color a = before->PixelAt(x, y), b = paused->PixelAt(x, y);
+            const float ratio = (b.r + b.g + b.b) / (a.r + a.g + a.b);
+            return ratio > 0.25f && ratio < 0.55f;
+        };
+        EXPECT_TRUE(dimmed(24, 20)) << "the HUD's indicator";
+        EXPECT_TRUE(dimmed(320, 214)) << "the head";
+        EXPECT_TRUE(dimmed(600, 6)) << "the sky";
+    }
 }
 
 TEST_F(PlayedGame, TheFaceLineIsWrittenInDebugBuildsOnly) {

@@ -5,6 +5,7 @@
 
 #include "audio/SystemAudio.h"
 #include "extras/SettingsScreen.h"
+#include "platform/render/TextLabel.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveStore.h"
 
@@ -30,7 +31,12 @@ TEST_F(Settings, ChangesApplyAtOnceAreSavedAndBackReturnsToTheMenu) {
         Tap("ExpandDown");
     Tap("Jump");
     ASSERT_NE(Screen(), nullptr);
-    EXPECT_FALSE(controls->Overlay()->ActiveSelf()) << "the menu steps aside";
+    EXPECT_TRUE(controls->Overlay()->ActiveSelf()) << "the dim stays";
+    EXPECT_FALSE(controls->Overlay()
+                     ->GetComponentInChildren<TextLabel>(true)
+                     ->gameObject()
+                     .ActiveInHierarchy())
+        << "the menu's lines step aside";
     EXPECT_EQ(controls->Selected(), LevelControls::Item::Settings) << "the menu does not move";
 
     Tap("ExpandDown"); // Sound
@@ -51,7 +57,10 @@ TEST_F(Settings, ChangesApplyAtOnceAreSavedAndBackReturnsToTheMenu) {
     Frames(1);
     EXPECT_EQ(Screen(), nullptr);
     ASSERT_NE(controls->Overlay(), nullptr);
-    EXPECT_TRUE(controls->Overlay()->ActiveSelf());
+    EXPECT_TRUE(controls->Overlay()
+                    ->GetComponentInChildren<TextLabel>(true)
+                    ->gameObject()
+                    .ActiveInHierarchy());
     EXPECT_TRUE(controls->IsPaused());
 }
 
