@@ -170,9 +170,9 @@ TEST_F(PlayedGame, TheFrozenLevelShowsDimmedBehindThePauseMenuAndTheSettingsWith
 
 TEST_F(PlayedGame, TheFaceLineIsWrittenInDebugBuildsOnly) {
     const std::string grow = "10 down ExpandUp\n11 up ExpandUp\n";
-    Play("Reach", 30, grow);
+    Play("Climb", 30, grow);
     EXPECT_THAT(output, testing::Not(testing::Contains(HasSubstr("playing with length"))));
-    Play("Reach", 30, grow, "--debug-build");
+    Play("Climb", 30, grow, "--debug-build");
     EXPECT_THAT(output, testing::Contains(HasSubstr("playing with length")));
 }
 
