@@ -3,6 +3,7 @@
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
 #include "core/MenuHit.h"
+#include "core/MenuLine.h"
 #include "core/SystemTime.h"
 #include "core/eLayers.h"
 #include "extras/LevelRewind.h"
@@ -244,15 +245,7 @@ void LevelControls::ShowOverlay() {
     menu.SetLayer(eGUI);
     m_menu = &menu;
     auto line = [&](const std::string& name, float y, float size) -> TextLabel& {
-        GameObject& o = scene.CreateObject(name, &menu);
-        o.SetLayer(eGUI);
-        o.transform().SetLocalPosition(Vec3(0, y, 0));
-        TextLabel& label = o.AddComponent<TextLabel>();
-        label.SetFontSize(size);
-        label.SetAlignment(TextAlignment::Center);
-        label.SetAnchor(TextAnchor::MiddleCenter);
-        o.AddComponent<MeshRenderer>().SetSortingOrder(kDimOrder + 1);
-        return label;
+        return AddMenuLine(menu, name, y, size, kDimOrder + 1);
     };
     line("Title", 2.5f * kLineHeight, 28).SetText("Paused");
     m_lines.clear();

@@ -3,6 +3,7 @@
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
 #include "core/MenuHit.h"
+#include "core/MenuLine.h"
 #include "core/eLayers.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Display.h"
@@ -23,15 +24,7 @@ constexpr int kLineCount = static_cast<int>(SettingsScreen::Line::Count);
 const char* const kTouchNames[] = {"auto", "always", "never"};
 
 TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
-    GameObject& o = parent.GetScene().CreateObject(name, &parent);
-    o.SetLayer(eGUI);
-    o.transform().SetLocalPosition(Vec3(0, y, 0));
-    TextLabel& label = o.AddComponent<TextLabel>();
-    label.SetFontSize(size);
-    label.SetAlignment(TextAlignment::Center);
-    label.SetAnchor(TextAnchor::MiddleCenter);
-    o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
-    return label;
+    return AddMenuLine(parent, name, y, size, 1000);
 }
 
 std::string Percent(AudioCue::eAudioType type) {

@@ -1,6 +1,7 @@
 #include "player/LevelSelect.h"
 
 #include "core/MenuHit.h"
+#include "core/MenuLine.h"
 #include "core/eLayers.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
@@ -36,15 +37,7 @@ std::string Seconds(double s) {
 }
 
 TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
-    GameObject& o = parent.GetScene().CreateObject(name, &parent);
-    o.SetLayer(eGUI);
-    o.transform().SetLocalPosition(Vec3(0, y, 0));
-    TextLabel& label = o.AddComponent<TextLabel>();
-    label.SetFontSize(size);
-    label.SetAlignment(TextAlignment::Center);
-    label.SetAnchor(TextAnchor::MiddleCenter);
-    o.AddComponent<MeshRenderer>().SetSortingOrder(1000);
-    return label;
+    return AddMenuLine(parent, name, y, size, 1000);
 }
 
 } // namespace

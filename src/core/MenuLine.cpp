@@ -1,0 +1,22 @@
+#include "core/MenuLine.h"
+
+#include "core/eLayers.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace sl {
+
+TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, float size,
+                       int sortingOrder) {
+    GameObject& o = parent.GetScene().CreateObject(name, &parent);
+    o.SetLayer(eGUI);
+    o.transform().SetLocalPosition(Vec3(0, y, 0));
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.SetFontSize(size);
+    label.SetAlignment(TextAlignment::Center);
+    label.SetAnchor(TextAnchor::MiddleCenter);
+    o.AddComponent<MeshRenderer>().SetSortingOrder(sortingOrder);
+    return label;
+}
+
+} // namespace sl
