@@ -12,8 +12,8 @@
 // scene load under 5 ms.
 
 #include "BenchGame.h"
-#include "platform/app/Log.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/SpriteLibrary.h"
 

@@ -1,8 +1,8 @@
 #include "audio/SystemAudio.h"
 
-#include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/app/Trace.h"
+#include "platform/base/Log.h"
 
 #include <algorithm>
 

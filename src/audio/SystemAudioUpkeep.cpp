@@ -2,9 +2,9 @@
 // changes and focus.
 #include "audio/SystemAudio.h"
 
-#include "platform/app/Log.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/base/Log.h"
 #include "platform/time/Clock.h"
 
 namespace sl {

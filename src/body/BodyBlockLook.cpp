@@ -3,7 +3,7 @@
 
 #include "body/BodyBlock.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 #include <cmath>
 #include <cstdio>

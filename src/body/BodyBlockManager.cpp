@@ -3,7 +3,7 @@
 #include "audio/SystemAudio.h"
 #include "body/BodyTrace.h"
 #include "body/Carryable.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Placement.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/SystemTime.h"
-#include "platform/scene/PlatformTypes.h"
+#include "platform/app/PlatformTypes.h"
 
 namespace sl {
 

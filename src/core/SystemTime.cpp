@@ -1,8 +1,8 @@
 #include "core/SystemTime.h"
 
 #include "core/eLayers.h"
-#include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/time/Clock.h"

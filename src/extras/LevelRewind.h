@@ -7,8 +7,8 @@
 // per half second held, down to the level's start, and holds the level still; letting go
 // continues from there.
 
-#include "platform/app/EngineModule.h"
 #include "platform/app/Random.h"
+#include "platform/base/EngineModule.h"
 #include "platform/input/InputLayer.h"
 #include "platform/time/Clock.h"
 

@@ -1,8 +1,8 @@
 #include "player/ControlHint.h"
 
 #include "platform/app/Application.h"
-#include "platform/app/Log.h"
 #include "platform/app/Trace.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/TextLabel.h"
 

@@ -1,6 +1,6 @@
 #include "player/TextLineBreak.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/TextLabel.h"
 
 namespace sl {

@@ -1,6 +1,6 @@
 #include "player/TriggerTile.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/scene/Scene.h"
 #include "player/ExitSprite.h"

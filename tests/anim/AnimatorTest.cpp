@@ -3,7 +3,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/time/Sequence.h"
 #include "support/EngineFixture.h"
 

@@ -1,8 +1,8 @@
 #include "audio/AudioFixture.h"
 
 #include "audio/AudioTypes.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/app/Random.h"
-#include "platform/scene/PlatformTypes.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "audio/AudioFixture.h"
 #include "data/TempTree.h"
-#include "platform/app/Log.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/base/Log.h"
 
 #include <gmock/gmock.h>
 

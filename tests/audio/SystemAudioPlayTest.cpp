@@ -1,6 +1,6 @@
 #include "audio/AudioFixture.h"
-#include "platform/app/Log.h"
 #include "platform/app/Random.h"
+#include "platform/base/Log.h"
 
 using namespace sl;
 using sl::test::AudioFixture;

@@ -11,7 +11,7 @@
 #include "body/HUD.h"
 #include "core/CoreTypes.h"
 #include "extras/SystemMain.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteLibrary.h"
 
 #include <cmath>

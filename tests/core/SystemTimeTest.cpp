@@ -1,7 +1,7 @@
 #include "core/SystemTime.h"
 #include "core/ExtentionsPause.h"
 #include "core/eLayers.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
 #include "support/EngineFixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "extras/ExtrasFixture.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/EventInjector.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/TextLabel.h"

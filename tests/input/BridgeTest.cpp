@@ -1,8 +1,8 @@
 // Host notifications go to the trace, and to the log in a debug build only.
 
 #include "platform/bridge/Bridge.h"
-#include "platform/app/Log.h"
 #include "platform/app/Trace.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Controller mappings in SDL's community format, read from a file beside the project.
 
 #include "data/TempTree.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputSystem.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "support/EngineFixture.h"
 
-#include "platform/app/Log.h"
 #include "platform/app/Random.h"
+#include "platform/base/Log.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/MeshRenderer.h"

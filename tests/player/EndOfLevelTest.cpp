@@ -8,7 +8,7 @@
 #include "body/CarryTarget.h"
 #include "body/HUD.h"
 #include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "player/FollowCamera.h"
 

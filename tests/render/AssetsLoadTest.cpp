@@ -3,8 +3,8 @@
 
 #include "render/RenderFixture.h"
 
-#include "platform/app/Log.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/base/Log.h"
 #include "platform/data/JsonDocument.h"
 
 #include <algorithm>

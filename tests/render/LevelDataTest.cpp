@@ -4,11 +4,11 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
+#include "platform/app/PlatformTypes.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/TextLabel.h"
-#include "platform/scene/PlatformTypes.h"
 
 namespace sl::test {
 namespace {

@@ -3,11 +3,11 @@
 
 #include "render/RenderFixture.h"
 
+#include "platform/app/DebugOverlay.h"
 #include "platform/app/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/DebugOverlay.h"
 
 namespace sl::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "render/RenderFixture.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 #include <fstream>
 #include <vector>

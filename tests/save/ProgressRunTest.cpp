@@ -6,7 +6,7 @@
 // whole file.
 
 #include "data/TempTree.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/data/Project.h"
 #include "platform/save/SaveFile.h"
 #include "support/GameBinary.h"

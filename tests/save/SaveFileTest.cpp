@@ -4,7 +4,7 @@
 
 #include "platform/save/SaveFile.h"
 #include "data/TempTree.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/save/SaveStore.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "platform/anim/AnimatorController.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/scene/Fields.h"

@@ -1,7 +1,7 @@
 #include "platform/app/Engine.h"
 
-#include "platform/app/Log.h"
 #include "platform/app/Trace.h"
+#include "platform/base/Log.h"
 #include "platform/data/Project.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateStore.h"

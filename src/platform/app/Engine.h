@@ -3,7 +3,7 @@
 // the frame loop in its fixed order, loads scenes by name from the project's list, and carries
 // the application's quit request and focus.
 
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"

@@ -1,7 +1,7 @@
 #include "platform/app/LevelCheck.h"
 
 #include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/data/Project.h"
 
 #include <cstdio>

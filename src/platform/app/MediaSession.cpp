@@ -1,12 +1,12 @@
 #include "platform/app/MediaSession.h"
 
+#include "platform/app/DebugOverlay.h"
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/DebugOverlay.h"
 #include "platform/render/RenderModule.h"
 #include "platform/save/Progress.h"
 

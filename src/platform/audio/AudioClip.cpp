@@ -1,8 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
-#include "platform/app/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/base/Log.h"
 
 #include "platform/audio/AlExtensions.h"
 

@@ -2,8 +2,8 @@
 // The engine's audio upkeep: once per frame it runs the audio clock of every source (start
 // delays), places the listener and renders the frame's samples on a loopback device.
 
-#include "platform/app/EngineModule.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/base/EngineModule.h"
 
 #include <memory>
 

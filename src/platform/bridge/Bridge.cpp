@@ -1,7 +1,7 @@
 #include "platform/bridge/Bridge.h"
 
-#include "platform/app/Log.h"
 #include "platform/app/Trace.h"
+#include "platform/base/Log.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "platform/input/EventInjector.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/SdlKeys.h"
 
 #include <algorithm>

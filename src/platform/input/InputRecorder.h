@@ -3,7 +3,7 @@
 // up, its axes that changed, the engine keys that went down or up, and focus changes. Added after
 // the input system, so it sees the frame's finished state; replaying the result gives the same run.
 
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/input/InputScript.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/EventListener.h"
 #include "platform/input/SdlKeys.h"
 #include "platform/render/Canvas.h"

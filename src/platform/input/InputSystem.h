@@ -5,7 +5,7 @@
 // scripted input, and computes the input layer. Headless runs keep live devices off, so only
 // the script drives them and runs repeat exactly.
 
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/InputLayer.h"
 #include "platform/input/InputScript.h"

@@ -4,7 +4,7 @@
 // writes the bodies' placements back and delivers the trigger events. The engine owner adds
 // it with `engine.AddModule(world)`. Box2D stays inside this module.
 
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsDebug.h"
 #include "platform/physics/PhysicsSettings.h"

@@ -1,6 +1,6 @@
 #include "platform/render/Fonts.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/SpriteLibrary.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Canvas.h"
 
 namespace sl {

@@ -2,7 +2,7 @@
 // Frame step 5, drawing: the scene into the canvas, then onto the screen. A window draws every
 // frame; a headless run draws only the frames it takes screenshots of.
 
-#include "platform/app/EngineModule.h"
+#include "platform/base/EngineModule.h"
 #include "platform/render/SceneDrawer.h"
 
 #include <cstdint>

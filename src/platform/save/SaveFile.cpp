@@ -1,6 +1,6 @@
 #include "platform/save/SaveFile.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/save/BrowserStorage.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "platform/render/DebugOverlay.h"
+#include "platform/app/DebugOverlay.h"
 
 #include "platform/input/Keyboard.h"
 #include "platform/physics/PhysicsDebug.h"

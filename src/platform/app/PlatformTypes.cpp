@@ -1,4 +1,4 @@
-#include "platform/scene/PlatformTypes.h"
+#include "platform/app/PlatformTypes.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
