@@ -6,6 +6,7 @@
 #include "platform/base/EngineModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
+#include "platform/time/ModuleHost.h"
 #include "platform/time/Scheduler.h"
 
 #include <functional>
@@ -37,15 +38,15 @@ enum class OnLoadFailure {
     FirstScene // one error line; the project's first scene loads instead
 };
 
-class Engine {
+class Engine final : public ModuleHost {
 public:
     explicit Engine(EngineSettings settings = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    Scene& GetScene() { return m_scene; }
-    Clock& GetClock() { return m_clock; }
+    Scene& GetScene() override { return m_scene; }
+    Clock& GetClock() override { return m_clock; }
     Scheduler& GetScheduler() { return m_scheduler; }
     TemplateStore& Templates() { return *m_templates; }
 
@@ -53,8 +54,8 @@ public:
     void SetProject(std::shared_ptr<const Project> project);
     const Project* GetProject() const { return m_project.get(); }
 
-    void AddModule(EngineModule& module) { m_modules.push_back(&module); }
-    void RemoveModule(EngineModule& module);
+    void AddModule(EngineModule& module) override { m_modules.push_back(&module); }
+    void RemoveModule(EngineModule& module) override;
 
     /// Runs one frame that took `realSeconds`.
     void RunFrame(double realSeconds);
@@ -92,10 +93,10 @@ public:
     void SetDrawing(bool on) { m_drawing = on; }
     bool Drawing() const { return m_drawing; }
 
-    void Quit();
+    void Quit() override;
     bool QuitRequested() const { return m_quit; }
-    void SetFocus(bool hasFocus);
-    bool HasFocus() const { return m_focus; }
+    void SetFocus(bool hasFocus) override;
+    bool HasFocus() const override { return m_focus; }
 
     static Engine* Current();
 

@@ -1,26 +1,28 @@
 #include "platform/audio/AudioModule.h"
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/ModuleHost.h"
 
 #include <AL/al.h>
 
 namespace sl {
 
-AudioModule::AudioModule(Engine& engine, std::unique_ptr<AudioDevice> device)
-    : m_engine(engine), m_device(std::move(device)) {
-    m_engine.AddModule(*this);
+AudioModule::AudioModule(ModuleHost& host, std::unique_ptr<AudioDevice> device)
+    : m_host(host), m_device(std::move(device)) {
+    m_host.AddModule(*this);
 }
 
 AudioModule::~AudioModule() {
-    m_engine.RemoveModule(*this);
+    m_host.RemoveModule(*this);
 }
 
 void AudioModule::AudioUpkeep() {
     // The audio clock runs on real time: the game's time scale does not slow sounds.
-    const float seconds = m_engine.GetClock().UnscaledDeltaTime();
-    Scene& scene = m_engine.GetScene();
+    const float seconds = m_host.GetClock().UnscaledDeltaTime();
+    Scene& scene = m_host.GetScene();
     scene.ForEach<AudioSource>([&](AudioSource& s) { s.AdvanceAudioClock(seconds); });
     if (!m_device) return;
     if (const AudioListener* listener = scene.FindFirst<AudioListener>()) {

@@ -9,12 +9,13 @@
 
 namespace sl {
 
-class Engine;
+class ModuleHost;
 
 class AudioModule final : public EngineModule {
 public:
-    /// Drives `device` (which may be absent: then sources stay silent) for `engine`.
-    AudioModule(Engine& engine, std::unique_ptr<AudioDevice> device);
+    /// Drives `device` (which may be absent: then sources stay silent) for the engine behind
+    /// `host`.
+    AudioModule(ModuleHost& host, std::unique_ptr<AudioDevice> device);
     ~AudioModule() override;
     AudioModule(const AudioModule&) = delete;
     AudioModule& operator=(const AudioModule&) = delete;
@@ -24,7 +25,7 @@ public:
     AudioDevice* Device() const { return m_device.get(); }
 
 private:
-    Engine& m_engine;
+    ModuleHost& m_host;
     std::unique_ptr<AudioDevice> m_device;
 };
 

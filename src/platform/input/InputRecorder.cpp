@@ -1,15 +1,16 @@
 #include "platform/input/InputRecorder.h"
 
-#include "platform/app/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/time/Clock.h"
+#include "platform/time/ModuleHost.h"
 
 namespace sl {
 
-InputRecorder::InputRecorder(Engine& engine, const InputSystem& input)
-    : m_engine(engine), m_input(input) {}
+InputRecorder::InputRecorder(ModuleHost& host, const InputSystem& input)
+    : m_host(host), m_input(input) {}
 
 void InputRecorder::BeginFrame() {
-    const uint64_t frame = m_engine.GetClock().FrameCount();
+    const uint64_t frame = m_host.GetClock().FrameCount();
     auto add = [&](InputEvent::Kind kind, std::string name, float value = 0) {
         InputEvent e;
         e.frame = frame;
@@ -18,8 +19,8 @@ void InputRecorder::BeginFrame() {
         e.value = value;
         m_events.push_back(std::move(e));
     };
-    if (m_engine.HasFocus() != m_focus) {
-        m_focus = m_engine.HasFocus();
+    if (m_host.HasFocus() != m_focus) {
+        m_focus = m_host.HasFocus();
         add(InputEvent::Kind::Focus, "");
         m_events.back().on = m_focus;
     }

@@ -12,12 +12,12 @@
 
 namespace sl {
 
-class Engine;
+class ModuleHost;
 class InputSystem;
 
 class InputRecorder : public EngineModule {
 public:
-    InputRecorder(Engine& engine, const InputSystem& input);
+    InputRecorder(ModuleHost& host, const InputSystem& input);
 
     void BeginFrame() override;
     const std::vector<InputEvent>& Events() const { return m_events; }
@@ -25,7 +25,7 @@ public:
     std::string Text() const { return InputScript::Format(m_events); }
 
 private:
-    Engine& m_engine;
+    ModuleHost& m_host;
     const InputSystem& m_input;
     std::map<std::string, float, std::less<>> m_axes;
     std::vector<InputEvent> m_events;

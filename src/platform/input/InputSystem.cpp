@@ -1,12 +1,14 @@
 #include "platform/input/InputSystem.h"
 
-#include "platform/app/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/input/EventListener.h"
 #include "platform/input/SdlKeys.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Letterbox.h"
+#include "platform/scene/DataNode.h"
+#include "platform/time/Clock.h"
+#include "platform/time/ModuleHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,14 +72,14 @@ struct InputSystem::Devices {
             .ToCanvas(window, Canvas::kWidth, Canvas::kHeight);
     }
     // Losing focus lets go of every key and pointer.
-    void HandleFocus(const SDL_Event& e, KeyboardState& keys, Engine& engine) {
+    void HandleFocus(const SDL_Event& e, KeyboardState& keys, ModuleHost& host) {
         if (e.type != SDL_WINDOWEVENT) return;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             keys.ReleaseAll();
             pointers.clear();
-            engine.SetFocus(false);
+            host.SetFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            engine.SetFocus(true);
+            host.SetFocus(true);
         }
     }
     // Hot-plug, and whether a controller is the device in use.
@@ -175,8 +177,8 @@ struct InputSystem::Devices {
     }
 };
 
-InputSystem::InputSystem(Engine& engine, Bindings bindings, bool liveDevices)
-    : m_engine(engine), m_live(liveDevices), m_layer(std::move(bindings)),
+InputSystem::InputSystem(ModuleHost& host, Bindings bindings, bool liveDevices)
+    : m_host(host), m_live(liveDevices), m_layer(std::move(bindings)),
       m_devices(std::make_unique<Devices>()), m_previous(s_current) {
     s_current = this;
     if (!m_live) return;
@@ -294,7 +296,7 @@ void InputSystem::ApplyScript() {
 }
 
 bool InputSystem::TouchButtonsVisible() const {
-    return m_touchShown.Visible(m_engine.GetClock().RealTime()) &&
+    return m_touchShown.Visible(m_host.GetClock().RealTime()) &&
            !m_layer.GetBindings().touch.empty();
 }
 
@@ -324,10 +326,10 @@ void InputSystem::PollEvents() {
     while (SDL_PollEvent(&e)) {
         for (EventListener* l : m_listeners)
             l->OnEvent(e);
-        if (e.type == SDL_QUIT) m_engine.Quit();
-        const double now = m_engine.GetClock().RealTime();
+        if (e.type == SDL_QUIT) m_host.Quit();
+        const double now = m_host.GetClock().RealTime();
         if (HandleKey(e, m_keys)) m_touchShown.KeyUsed(now);
-        m_devices->HandleFocus(e, m_keys, m_engine);
+        m_devices->HandleFocus(e, m_keys, m_host);
         m_devices->HandlePad(e, m_touchShown, now, m_layer.GetBindings().deadZone);
         m_devices->HandlePointer(e, m_touchShown);
         if (auto device = Devices::PressedDevice(e, m_layer.GetBindings().deadZone))

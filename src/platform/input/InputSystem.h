@@ -22,12 +22,12 @@
 namespace sl {
 
 class DrawContext;
-class Engine;
+class ModuleHost;
 class EventListener;
 
 class InputSystem : public EngineModule {
 public:
-    InputSystem(Engine& engine, Bindings bindings, bool liveDevices);
+    InputSystem(ModuleHost& host, Bindings bindings, bool liveDevices);
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
@@ -86,7 +86,7 @@ private:
     void ApplyScript();
     void UpdateTouches();
 
-    Engine& m_engine;
+    ModuleHost& m_host;
     bool m_live;
     InputLayer m_layer;
     KeyboardState m_keys;

@@ -1,13 +1,15 @@
 #include "platform/render/RenderModule.h"
 
-#include "platform/app/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/render/Canvas.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/ModuleHost.h"
 
 namespace sl {
 
-RenderModule::RenderModule(Engine& engine, Canvas& canvas, Presenter* presenter)
-    : m_engine(engine), m_canvas(canvas), m_presenter(presenter) {}
+RenderModule::RenderModule(ModuleHost& host, Canvas& canvas, Presenter* presenter)
+    : m_host(host), m_canvas(canvas), m_presenter(presenter) {}
 
 void RenderModule::AddScreenshot(uint64_t frame, std::string path) {
     m_screenshots.emplace(frame, std::move(path));
@@ -19,10 +21,10 @@ void RenderModule::Fail(const std::string& error) {
 }
 
 void RenderModule::Draw() {
-    const uint64_t frame = m_engine.GetClock().FrameCount();
+    const uint64_t frame = m_host.GetClock().FrameCount();
     const auto [first, last] = m_screenshots.equal_range(frame);
     if (!m_presenter && first == last) return;
-    m_drawer.Draw(m_engine.GetScene(), m_canvas);
+    m_drawer.Draw(m_host.GetScene(), m_canvas);
     std::string error;
     if (m_presenter) {
         if (first == last) m_presenter->Present(m_canvas, nullptr, &error);

@@ -12,7 +12,7 @@
 namespace sl {
 
 class Canvas;
-class Engine;
+class ModuleHost;
 
 /// Shows a drawn canvas (the window); a screenshot then shows what the window shows.
 class Presenter {
@@ -23,7 +23,7 @@ public:
 
 class RenderModule : public EngineModule {
 public:
-    RenderModule(Engine& engine, Canvas& canvas, Presenter* presenter);
+    RenderModule(ModuleHost& host, Canvas& canvas, Presenter* presenter);
 
     /// Draws frame `frame` (counted from 1) to a PNG at `path`.
     void AddScreenshot(uint64_t frame, std::string path);
@@ -37,7 +37,7 @@ public:
 private:
     void Fail(const std::string& error);
 
-    Engine& m_engine;
+    ModuleHost& m_host;
     Canvas& m_canvas;
     Presenter* m_presenter;
     SceneDrawer m_drawer;
