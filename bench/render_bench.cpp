@@ -4,11 +4,15 @@
 #include "platform/app/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/CanvasNative.h"
 #include "platform/render/DrawContext.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SoftwareFill.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +131,43 @@ void BM_DrawTinted(benchmark::State& state) {
     SDL_FreeSurface(canvas);
 }
 BENCHMARK(BM_DrawTinted)->ArgName("sdl")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A level's hint label (its text, size and pale yellow tint), drawn again each iteration from
+// its cached line, as every frame of a level draws it; beside it (sdl = 1) SDL's modulated copy
+// of the same white line, the way the label was drawn before.
+void BM_DrawHintLabel(benchmark::State& state) {
+    const char* const text = "Walk with A / D, jump with Space or W.";
+    const Color tint{1, 1, 0.85f, 1};
+    Engine engine;
+    GameObject& o = engine.GetScene().CreateObject("Hint");
+    o.transform().SetPosition({0, 150});
+    auto& label = o.AddComponent<TextLabel>();
+    label.SetText(text);
+    label.SetFontSize(14);
+    label.SetColor(tint);
+    const auto& renderer = o.AddComponent<MeshRenderer>();
+    auto canvas = Canvas::CreateSoftware();
+    DrawContext context(*canvas, View{});
+    SDL_Renderer* sdl = canvas->GetNative().renderer;
+    SDL_Surface* line = TTF_RenderUTF8_Blended(Fonts::Get(14), text, {255, 255, 255, 255});
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, line);
+    SDL_SetTextureColorMod(texture, 255, 255, 217);
+    const SDL_Rect dst{320, 30, line->w, line->h};
+    const bool throughSdl = state.range(0) != 0;
+    renderer.Draw(context);
+    for (auto _ : state) {
+        if (throughSdl) {
+            SDL_RenderCopy(sdl, texture, nullptr, &dst);
+            SDL_RenderFlush(sdl);
+        } else {
+            renderer.Draw(context);
+        }
+        benchmark::DoNotOptimize(canvas->PixelAt(320, 30));
+    }
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(line);
+}
+BENCHMARK(BM_DrawHintLabel)->ArgName("sdl")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 const char* const kController = R"({
   "parameters": {"Walking": false},

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"tinted_and_faint", {30, 250, 120, 13}, {0, 0, 32, 24}, {1, 1}, false},
                     Case{"opaque_sheet_faded", {255, 255, 255, 77}, {0, 0, 32, 24}, {3, 9}, true},
                     Case{"part_of_sheet", {180, 180, 255, 200}, {5, 3, 13, 9}, {20, 20}, false},
+                    Case{"narrower_than_four", {255, 40, 200, 250}, {30, 0, 2, 24}, {9, 4}, false},
                     Case{"over_top_left", {255, 128, 255, 160}, {0, 0, 32, 24}, {-7, -5}, false},
                     Case{
                         "over_bottom_right", {90, 255, 255, 230}, {0, 0, 32, 24}, {30, 25}, false}),

@@ -1,6 +1,7 @@
 #include "platform/render/Canvas.h"
 
 #include "platform/render/CanvasNative.h"
+#include "platform/render/SoftwareFill.h"
 
 #include <SDL_image.h>
 
@@ -27,6 +28,17 @@ Canvas::Native::~Native() {
 
 void Canvas::Native::Bind() const {
     if (target) SDL_SetRenderTarget(renderer, target);
+}
+
+bool Canvas::Native::BlitModulated(const SDL_Surface& sheet, SDL_Rect src, SDL_Point at,
+                                   SDL_Color tint) const {
+    auto argb = [](const SDL_Surface* s) {
+        return s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    };
+    if (target || !argb(surface) || !argb(&sheet)) return false;
+    SDL_RenderFlush(renderer);
+    ModulatedBlit(sheet, src, *surface, at, tint);
+    return true;
 }
 
 Canvas::Canvas(std::unique_ptr<Native> native, int width, int height)

@@ -15,6 +15,10 @@ struct Canvas::Native {
     ~Native();
     /// Points the renderer at the canvas (a window also draws its letterbox elsewhere).
     void Bind() const;
+    /// Blends `src` of `sheet` unscaled at `at` with a tint other than opaque white, written
+    /// straight into a software canvas's pixels after what SDL still holds queued; false (and
+    /// nothing drawn) where that cannot be done: a window's canvas, or another pixel format.
+    bool BlitModulated(const SDL_Surface& sheet, SDL_Rect src, SDL_Point at, SDL_Color tint) const;
 };
 
 } // namespace sl

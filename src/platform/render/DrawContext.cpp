@@ -43,20 +43,6 @@ void Fill(const Canvas::Native& native, const SDL_Rect& rect, SDL_Color c) {
     SDL_RenderFillRect(native.renderer, &rect);
 }
 
-bool IsArgb(const SDL_Surface* surface) {
-    return surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-}
-
-// Whether drawing may write into the software canvas's pixels from `sheet`'s.
-bool BlitsDirectly(const Canvas::Native& native, const SDL_Surface& sheet) {
-    return !native.target && IsArgb(native.surface) && IsArgb(&sheet);
-}
-
-// SDL blends a texture whose colour or alpha is modulated by its general formula.
-bool Modulated(SDL_Color tint) {
-    return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-}
-
 // A solid frame's colour (0xAARRGGBB, opaque) tinted as SDL tints a texture: each channel
 // times the tint's, over 255, truncated; the alpha is the tint's.
 SDL_Color Tinted(uint32_t solid, SDL_Color tint) {
@@ -110,13 +96,9 @@ void DrawContext::DrawSprite(const Sprite& sprite, const SpritePlacement& at) co
     // blended, which gives the same pixels.
     const bool copy = straight && tint.a == 255 && frame->cover.opaque && land.dst.w == src.w &&
                       land.dst.h == src.h;
-    if (straight && !copy && Modulated(tint) && land.dst.w == src.w && land.dst.h == src.h &&
-        BlitsDirectly(native, *frame->sheet->Surface())) {
-        SDL_RenderFlush(native.renderer);
-        ModulatedBlit(*frame->sheet->Surface(), src, *native.surface, {land.dst.x, land.dst.y},
-                      tint);
+    if (straight && !copy && IsModulated(tint) && land.dst.w == src.w && land.dst.h == src.h &&
+        native.BlitModulated(*frame->sheet->Surface(), src, {land.dst.x, land.dst.y}, tint))
         return;
-    }
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);

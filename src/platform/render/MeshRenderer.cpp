@@ -3,6 +3,7 @@
 #include "platform/render/CanvasNative.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/SoftwareFill.h"
 #include "platform/render/TextLabel.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,14 +18,17 @@ struct TextCache {
     int pixelSize = 0;
     uint64_t canvas = 0;
     struct Line {
+        SDL_Surface* pixels = nullptr; // white text; tinted copies blend it into the canvas
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
     std::vector<Line> lines;
     int lineSkip = 0;
     ~TextCache() {
-        for (Line& l : lines)
+        for (Line& l : lines) {
             if (l.texture) SDL_DestroyTexture(l.texture);
+            SDL_FreeSurface(l.pixels);
+        }
     }
 };
 
@@ -53,12 +57,11 @@ std::shared_ptr<TextCache> Render(const std::string& text, int pixelSize, SDL_Re
     for (const std::string& line : SplitLines(text)) {
         TextCache::Line out;
         if (!line.empty()) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
-            if (s) {
-                out.texture = SDL_CreateTextureFromSurface(renderer, s);
-                out.w = s->w;
-                out.h = s->h;
-                SDL_FreeSurface(s);
+            out.pixels = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+            if (out.pixels) {
+                out.texture = SDL_CreateTextureFromSurface(renderer, out.pixels);
+                out.w = out.pixels->w;
+                out.h = out.pixels->h;
             }
         }
         cache->lines.push_back(out);
@@ -115,15 +118,20 @@ void MeshRenderer::Draw(DrawContext& context) const {
     const float left = at.x - block.x * 0.5f * static_cast<float>(anchor % 3);
     float y = at.y - block.y * 0.5f * static_cast<float>(anchor / 3);
     const Color c = label->GetColor();
+    const SDL_Color tint{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     const float align = 0.5f * static_cast<float>(label->Alignment());
     for (const TextCache::Line& line : cache->lines) {
         if (line.texture) {
-            SDL_SetTextureColorMod(line.texture, Byte(c.r), Byte(c.g), Byte(c.b));
-            SDL_SetTextureAlphaMod(line.texture, Byte(c.a));
             const float x = left + (block.x - static_cast<float>(line.w)) * align;
             const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                                line.w, line.h};
-            SDL_RenderCopy(renderer, line.texture, nullptr, &dst);
+            if (!IsModulated(tint) ||
+                !canvas.GetNative().BlitModulated(*line.pixels, {0, 0, line.w, line.h},
+                                                  {dst.x, dst.y}, tint)) {
+                SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(line.texture, tint.a);
+                SDL_RenderCopy(renderer, line.texture, nullptr, &dst);
+            }
         }
         y += static_cast<float>(cache->lineSkip);
     }

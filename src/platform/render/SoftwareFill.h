@@ -23,4 +23,9 @@ void BlendFill(SDL_Surface& surface, SDL_Rect rect, SDL_Color color);
 void ModulatedBlit(const SDL_Surface& from, SDL_Rect src, SDL_Surface& to, SDL_Point at,
                    SDL_Color tint);
 
+/// Whether SDL blends a texture copy with `tint` through its modulated formula.
+inline bool IsModulated(SDL_Color tint) {
+    return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+}
+
 } // namespace sl
