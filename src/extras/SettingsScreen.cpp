@@ -5,6 +5,7 @@
 #include "core/MenuHit.h"
 #include "core/MenuLine.h"
 #include "core/eLayers.h"
+#include "extras/ControlsScreen.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Display.h"
 #include "platform/input/Input.h"
@@ -42,14 +43,19 @@ SettingsScreen& SettingsScreen::Open(GameObject& parent) {
 }
 
 void SettingsScreen::Build() {
-    AddLine(gameObject(), "Heading", 2.5f * kLineHeight + 22, 28).SetText("Settings");
+    GameObject& menu = gameObject().GetScene().CreateObject("Menu", &gameObject());
+    menu.SetLayer(eGUI);
+    m_menu = &menu;
+    AddLine(menu, "Heading", 3 * kLineHeight + 22, 28).SetText("Settings");
     for (int i = 0; i < kLineCount; ++i)
-        m_lines.emplace_back(&AddLine(gameObject(), "Line" + std::to_string(i),
-                                      kLineHeight * (2 - static_cast<float>(i)), 18));
+        m_lines.emplace_back(&AddLine(menu, "Line" + std::to_string(i),
+                                      kLineHeight * (2.5f - static_cast<float>(i)), 18));
     Refresh();
 }
 
 void SettingsScreen::Update() {
+    if (m_controls) return; // the controls screen has the controls
+    if (GameObject* menu = m_menu.Get(); menu && !menu->ActiveSelf()) menu->SetActive(true);
     int at = static_cast<int>(m_selected);
     if (Input::GetButtonDown("ExpandUp")) at = (at + kLineCount - 1) % kLineCount;
     if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % kLineCount;
@@ -86,6 +92,11 @@ void SettingsScreen::Change(int step) {
         Display::SetWholeSteps(!Display::WholeSteps());
         s.scaling = Display::WholeSteps() ? Scaling::Whole : Scaling::Fit;
         break;
+    case Line::Controls:
+        if (step <= 0 || m_controls) return;
+        if (GameObject* menu = m_menu.Get()) menu->SetActive(false);
+        m_controls = &ControlsScreen::Open(gameObject()).gameObject();
+        return;
     case Line::TouchButtons: {
         const int n = static_cast<int>(std::size(kTouchNames));
         s.touchButtons =
@@ -113,6 +124,8 @@ std::string SettingsScreen::Text(Line line) const {
         return std::string("Scaling ") + (Display::WholeSteps() ? "whole" : "fit");
     case Line::TouchButtons:
         return std::string("Touch buttons ") + kTouchNames[static_cast<int>(s.touchButtons)];
+    case Line::Controls:
+        return "Controls";
     default:
         return "Back";
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen, opened from the pause menu (and so from the title too): music and sound
-// volume, fullscreen, scaling (whole or fit), touch buttons (auto, always, never), back. Up and
-// down choose a line, left and right (or Jump, or a click or tap on it) change it, Crouch or
-// "Back" closes the screen.
+// volume, fullscreen, scaling (whole or fit), touch buttons (auto, always, never), controls
+// (the controls screen, in its place), back. Up and down choose a line, left and right (or
+// Jump, or a click or tap on it) change it, Crouch or "Back" closes the screen.
 // Each change applies at once and is saved.
 
 #include "platform/scene/GameObject.h"
@@ -17,7 +17,7 @@ class TextLabel;
 class SettingsScreen : public Behaviour {
     SL_COMPONENT(SettingsScreen, Behaviour)
 public:
-    enum class Line { Music, Sound, Fullscreen, Scaling, TouchButtons, Back, Count };
+    enum class Line { Music, Sound, Fullscreen, Scaling, TouchButtons, Controls, Back, Count };
 
     /// Opens the screen on a child of `parent` (a GUI-layer object that runs while paused).
     static SettingsScreen& Open(GameObject& parent);
@@ -35,6 +35,8 @@ private:
     std::string Text(Line line) const;
 
     Line m_selected = Line::Music;
+    Ref<GameObject> m_menu;     // the heading and the lines, hidden under the controls screen
+    Ref<GameObject> m_controls; // the controls screen while open
     std::vector<Ref<TextLabel>> m_lines;
 };
 

@@ -38,7 +38,7 @@ void ControlHint::Awake() {
 }
 
 void ControlHint::Update() {
-    if (m_shown != Input::DeviceInUse()) Show();
+    if (m_shown != Input::DeviceInUse() || m_bindingsShown != Input::BindingsVersion()) Show();
 }
 
 void ControlHint::Show() {
@@ -47,6 +47,7 @@ void ControlHint::Show() {
     std::vector<std::string> unknown;
     label->SetText(FillControls(m_written, &Input::ControlWords, unknown));
     m_shown = Input::DeviceInUse();
+    m_bindingsShown = Input::BindingsVersion();
     Trace::Event("hint", [&](TraceRecord& r) {
         r.Set("object", gameObject().Name()).Set("text", label->Text());
     });

@@ -2,8 +2,8 @@
 // A hint that names the controls: the text of the label on its object may hold controls of
 // the input layer in braces ("Jump: {Jump}", "walk: {Horizontal}"), shown in the words of the
 // device the player used last, from the bindings in force, and shown again when that device
-// changes (each showing writes a `hint` trace event with the text). An unknown name is written
-// as it stands, with one warning line.
+// or the bindings change (each showing writes a `hint` trace event with the text). An unknown name
+// is written as it stands, with one warning line.
 
 #include "platform/input/InputDevice.h"
 #include "platform/scene/GameObject.h"
@@ -38,6 +38,7 @@ private:
 
     std::string m_written;
     std::optional<InputDevice> m_shown;
+    int m_bindingsShown = 0;
     bool m_warned = false;
 };
 

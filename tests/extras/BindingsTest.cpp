@@ -1,8 +1,10 @@
 // The controls' bindings: the defaults name the restart, pause, rewind and volume buttons; a
-// user's file given with --bindings replaces only what it names, over the project's.
+// user's file given with --bindings replaces only what it names, over the project's; the
+// remapping kept in the save file applies at start, under such a file, and not without saving.
 
 #include "platform/input/Bindings.h"
 #include "platform/data/Project.h"
+#include "platform/save/SaveFile.h"
 #include "platform/scene/DataNode.h"
 #include "support/GameBinary.h"
 
@@ -125,6 +127,39 @@ TEST(ExtrasBindings, TheGameReadsTheUserFileGivenOnTheCommandLine) {
     EXPECT_EQ(code, 2);
     EXPECT_THAT(bad, HasSubstr("bad.json: bindings.buttons.Restart.pad: unknown controller "
                                "button 'Z'"));
+}
+
+TEST(ExtrasBindings, TheSavedRemappingAppliesAtStartUnderAUserFile) {
+    TempTree dir;
+    SaveData saved;
+    saved.settings.controls = {{{"Restart", 0}, {Key::T}, {}}};
+    ASSERT_TRUE(SaveFile(dir.Path("save")).Store(saved));
+    std::ofstream(dir.Path("user.json")) << R"({"buttons": {"Restart": {"keys": ["U"]}}})";
+    std::ofstream(dir.Path("play.input"))
+        << "5 key T down\n6 key T up\n10 key U down\n11 key U up\n15 key R down\n";
+    const struct {
+        std::string args;
+        int restartAt;
+    } cases[] = {{"--save-dir " + dir.Path("save"), 5},
+                 {"--save-dir " + dir.Path("save") + " --bindings " + dir.Path("user.json"), 10},
+                 {"--no-save", 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        int code = 0;
+        const std::string out = RunGame(
+            "--scene Level --frames 20 --input " + dir.Path("play.input") + " " + c.args, &code);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_THAT(out, HasSubstr("{\"frame\":" + std::to_string(c.restartAt) +
+                                   ",\"event\":\"scene\",\"name\":\"Level\"}"));
+        size_t loads = 0;
+        for (size_t at = out.find("\"event\":\"scene\""); at != std::string::npos;
+             at = out.find("\"event\":\"scene\"", at + 1))
+            ++loads;
+        EXPECT_EQ(loads, 2u) << "the first load and one restart";
+    }
+    EXPECT_THAT(SaveFile(dir.Path("save")).Load().settings.controls,
+                ElementsAre(RemappedControl{{"Restart", 0}, {Key::T}, {}}))
+        << "the user's file is not saved";
 }
 
 } // namespace

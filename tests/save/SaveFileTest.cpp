@@ -38,7 +38,8 @@ sl::SaveData Sample() {
     d.settings.windowHeight = 700;
     d.settings.scaling = sl::Scaling::Fit;
     d.settings.touchButtons = sl::TouchButtons::Never;
-    d.settings.bindingsJson = R"({"buttons":{"Jump":{"keys":["K"]}}})";
+    d.settings.controls = {{{"Jump", 0}, {sl::Key::K, sl::Key::Space}, {sl::PadButton::Y}},
+                           {{"Horizontal", -1}, {sl::Key::J}, {}}};
     return d;
 }
 
@@ -62,7 +63,7 @@ TEST(SaveFile, WhatIsStoredLoadsBackAndAMissingFileGivesDefaults) {
     EXPECT_EQ(s.windowWidth, 900);
     EXPECT_EQ(s.scaling, sl::Scaling::Fit);
     EXPECT_EQ(s.touchButtons, sl::TouchButtons::Never);
-    EXPECT_EQ(s.bindingsJson, Sample().settings.bindingsJson);
+    EXPECT_EQ(s.controls, Sample().settings.controls);
     // Only the file itself remains: no temporary beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("new/folder")), {}), 1);
 }
@@ -114,7 +115,7 @@ TEST(SaveFile, ABadFieldKeepsItsDefaultAndTheRestStillCounts) {
     EXPECT_EQ(d.settings.windowWidth, 800);
     EXPECT_EQ(d.settings.scaling, sl::Scaling::Whole);
     EXPECT_EQ(d.settings.touchButtons, sl::TouchButtons::Always);
-    EXPECT_EQ(d.settings.bindingsJson, "");
+    EXPECT_TRUE(d.settings.controls.empty());
     EXPECT_TRUE(std::filesystem::exists(file.Path()));
     const std::vector<std::string> named = {"unknown field 'future'",
                                             "level 'Walk': 'bestSeconds' is out of range",
@@ -125,6 +126,38 @@ TEST(SaveFile, ABadFieldKeepsItsDefaultAndTheRestStillCounts) {
                                             "'scaling' is not one of the known choices",
                                             "'bindings' is not an object"};
     ASSERT_EQ(w.lines.size(), named.size());
+    for (const std::string& n : named)
+        EXPECT_THAT(w.lines, testing::Contains(HasSubstr(n)));
+}
+
+TEST(SaveFile, ARemappedControlKeepsItsKnownNamesAndOneWithoutAnyIsSkipped) {
+    sl::test::TempTree tree;
+    tree.Write("save.json", R"({"version": 1, "settings": {"bindings": {"touch": [],
+        "buttons": {"Jump": {"keys": ["K", "Spacebar", 3], "pad": ["Y"]},
+                    "Crouch": {"keys": ["Nope"]},
+                    "Pause": {"keys": ["A", "B", "C", "D", "E", "F", "G", "H", "I"]},
+                    "Restart": "T", "Contract": {"keys": [], "pad": ["X"], "touch": ["Up"]}},
+        "axes": {"Horizontal": {"positive": {"keys": ["L"]}, "up": {}}, "Vertical": 1}}}})");
+    const sl::SaveFile file(tree.Dir());
+    Warnings w;
+    const std::vector<sl::RemappedControl> controls = file.Load().settings.controls;
+    EXPECT_THAT(controls, testing::UnorderedElementsAre(
+                              sl::RemappedControl{{"Jump", 0}, {sl::Key::K}, {sl::PadButton::Y}},
+                              sl::RemappedControl{{"Contract", 0}, {}, {sl::PadButton::X}},
+                              sl::RemappedControl{{"Horizontal", 1}, {sl::Key::L}, {}}));
+    const std::vector<std::string> named = {
+        "bindings: unknown field 'touch' ignored",
+        "bindings: Jump: 'keys': unknown key \"Spacebar\" skipped",
+        "bindings: Jump: 'keys': unknown key 3 skipped",
+        "bindings: Crouch: 'keys': unknown key \"Nope\" skipped",
+        "bindings: Crouch: not remapped",
+        "bindings: Pause: 'keys' is not a list of up to 8 names",
+        "bindings: Pause: not remapped",
+        "bindings: Restart is not an object",
+        "bindings: Contract: unknown field 'touch' ignored",
+        "bindings: Horizontal: unknown field 'up' ignored",
+        "bindings: Vertical is not an object"};
+    EXPECT_EQ(w.lines.size(), named.size());
     for (const std::string& n : named)
         EXPECT_THAT(w.lines, testing::Contains(HasSubstr(n)));
 }

@@ -38,15 +38,20 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
                                                   const MediaOptions& options, std::string* error) {
     auto parts = std::make_unique<Parts>();
     parts->engine = &engine;
-    Bindings bindings = Bindings::Defaults();
+    // The player's remapping lies over the project's bindings, a --bindings file over both;
+    // without the remapping, the same file over the project's are the defaults to go back to.
+    Bindings defaults = Bindings::Defaults();
+    Bindings bindings;
     try {
         if (project && !project->bindingsJson.empty())
-            bindings = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+            defaults = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+        bindings = ApplyRemapped(defaults, options.remapped, options.remappedFrom);
         if (!options.bindingsFile.empty()) {
             std::ifstream in(options.bindingsFile);
             if (!in) throw LoadError("cannot read the bindings file " + options.bindingsFile);
             std::ostringstream text;
             text << in.rdbuf();
+            defaults = Bindings::ParseOver(text.str(), options.bindingsFile, std::move(defaults));
             bindings = Bindings::ParseOver(text.str(), options.bindingsFile, std::move(bindings));
         }
     } catch (const LoadError& e) {
@@ -54,6 +59,7 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         return nullptr;
     }
     parts->input = std::make_unique<InputSystem>(engine, std::move(bindings), !options.headless);
+    parts->input->SetDefaultBindings(std::move(defaults));
     if (options.touchMode) parts->input->SetTouchMode(*options.touchMode);
     parts->input->SetControllerMappings(options.controllerMappings);
     engine.AddModule(*parts->input);

@@ -3,6 +3,7 @@
 // project's bindings, live devices only in a window), the window or the headless canvas, the
 // drawing with its overlays, screenshots and the recording of live play.
 
+#include "platform/input/ControlRemap.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/TouchVisibility.h"
 
@@ -28,6 +29,8 @@ struct MediaOptions {
     std::vector<ScreenshotRequest> screenshots;
     int windowWidth = 0, windowHeight = 0; // 0: the default size
     std::string bindingsFile;              // a user's bindings over the project's, or empty
+    std::vector<RemappedControl> remapped; // the player's saved remapping, under bindingsFile
+    std::string remappedFrom;              // where it was read, for warnings
     // The player's saved display and touch settings; the defaults are the game as designed.
     bool fullscreen = false;
     bool wholeSteps = true;

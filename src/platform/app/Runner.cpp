@@ -86,6 +86,7 @@ void UseSavedSettings(const PlayerSettings& saved, const CommandLine& cl, MediaO
     options.fullscreen = saved.fullscreen;
     options.wholeSteps = saved.scaling == Scaling::Whole;
     options.touchMode = ToTouchMode(saved.touchButtons);
+    options.remapped = saved.controls;
 }
 
 // Headless runs and machines without a sound card render to the loopback device. It opens on
@@ -172,7 +173,10 @@ public:
         mediaOptions.bindingsFile = m_cl.bindings;
         for (const auto& [frame, file] : m_cl.screenshots)
             mediaOptions.screenshots.push_back({frame, file});
-        if (m_save) UseSavedSettings(m_save->Data().settings, m_cl, mediaOptions);
+        if (m_save) {
+            UseSavedSettings(m_save->Data().settings, m_cl, mediaOptions);
+            mediaOptions.remappedFrom = m_save->Path() + ": settings: bindings";
+        }
         if (m_project) {
             const std::string mappings = m_project->Dir() + "/gamecontrollerdb.txt";
             if (std::filesystem::exists(mappings)) mediaOptions.controllerMappings = mappings;

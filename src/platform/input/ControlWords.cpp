@@ -4,7 +4,6 @@
 #include <array>
 
 namespace sl {
-namespace {
 
 std::string KeyWords(Key key) {
     switch (key) {
@@ -62,6 +61,8 @@ std::string PadWords(PadButton button) {
     return std::string(kWords[static_cast<size_t>(button)]);
 }
 
+namespace {
+
 std::string StickWords(PadAxis axis) {
     switch (axis) {
     case PadAxis::LeftX:
@@ -116,17 +117,6 @@ std::string TouchLabels(const Bindings& b, const std::vector<std::string>& names
     });
 }
 
-std::string PressWords(const Bindings& b, const PressSources& s, InputDevice device) {
-    switch (device) {
-    case InputDevice::Keyboard:
-        return Either(s.keys, KeyWords);
-    case InputDevice::Controller:
-        return Either(s.pad, PadWords);
-    default:
-        return s.touch.empty() ? "" : "the " + TouchLabels(b, s.touch) + " button";
-    }
-}
-
 std::string AxisWords(const Bindings& b, const AxisBinding& axis, InputDevice device) {
     if (device == InputDevice::Touch) {
         if (axis.negative.touch.empty() || axis.positive.touch.empty()) return "";
@@ -142,6 +132,17 @@ std::string AxisWords(const Bindings& b, const AxisBinding& axis, InputDevice de
 }
 
 } // namespace
+
+std::string PressWords(const Bindings& b, const PressSources& s, InputDevice device) {
+    switch (device) {
+    case InputDevice::Keyboard:
+        return Either(s.keys, KeyWords);
+    case InputDevice::Controller:
+        return Either(s.pad, PadWords);
+    default:
+        return s.touch.empty() ? "" : "the " + TouchLabels(b, s.touch) + " button";
+    }
+}
 
 std::optional<std::string> ControlWords(const Bindings& bindings, std::string_view control,
                                         InputDevice device) {

@@ -16,5 +16,9 @@ namespace sl {
 /// it, and nothing for a name that is neither a button nor an axis.
 std::optional<std::string> ControlWords(const Bindings& bindings, std::string_view control,
                                         InputDevice device);
+/// The words for what `sources` holds on that device ("Space or W"); empty for nothing.
+std::string PressWords(const Bindings& bindings, const PressSources& sources, InputDevice device);
+std::string KeyWords(Key key);
+std::string PadWords(PadButton button);
 
 } // namespace sl

@@ -35,6 +35,10 @@ std::optional<std::string> Input::ControlWords(std::string_view name) {
     if (!s) return sl::ControlWords(Bindings::Defaults(), name, InputDevice::Keyboard);
     return sl::ControlWords(s->Layer().GetBindings(), name, s->DeviceInUse());
 }
+int Input::BindingsVersion() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->BindingsVersion() : 0;
+}
 
 bool Keyboard::IsDown(Key key) {
     const InputSystem* s = InputSystem::Current();

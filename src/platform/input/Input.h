@@ -24,6 +24,8 @@ public:
     /// The words naming a button or axis for the device in use, from the bindings in force
     /// (the defaults without an input layer); nothing for an unknown name.
     static std::optional<std::string> ControlWords(std::string_view name);
+    /// Changes each time the bindings in force do (a player's remapping).
+    static int BindingsVersion();
 };
 
 } // namespace sl

@@ -5,7 +5,12 @@
 
 namespace sl {
 
-InputLayer::InputLayer(Bindings bindings) : m_bindings(std::move(bindings)) {
+InputLayer::InputLayer(Bindings bindings) {
+    SetBindings(std::move(bindings));
+}
+
+void InputLayer::SetBindings(Bindings bindings) {
+    m_bindings = std::move(bindings);
     for (const auto& [name, sources] : m_bindings.buttons)
         Button(name);
     for (const auto& [name, axis] : m_bindings.axes)

@@ -45,6 +45,8 @@ public:
     explicit InputLayer(Bindings bindings = Bindings::Defaults());
 
     const Bindings& GetBindings() const { return m_bindings; }
+    /// Replaces the bindings (a player's remapping); a name keeps its slot.
+    void SetBindings(Bindings bindings);
 
     /// Scripted input: a button held from down to up; an axis value that stands until changed
     /// (0 hands the axis back to the devices).

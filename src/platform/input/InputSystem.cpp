@@ -178,7 +178,7 @@ struct InputSystem::Devices {
 };
 
 InputSystem::InputSystem(ModuleHost& host, Bindings bindings, bool liveDevices)
-    : m_host(host), m_live(liveDevices), m_layer(std::move(bindings)),
+    : m_host(host), m_live(liveDevices), m_defaults(bindings), m_layer(std::move(bindings)),
       m_devices(std::make_unique<Devices>()), m_previous(s_current) {
     s_current = this;
     if (!m_live) return;
@@ -242,7 +242,13 @@ void InputSystem::BeginFrame() {
     }
     ApplyScript();
     UpdateTouches();
-    m_layer.Update(m_keys, m_devices->ReadPads(), m_touchHeld);
+    const PadState pads = m_devices->ReadPads();
+    const bool remapping = m_capture.Active();
+    m_capture.Update(m_keys, pads.buttons);
+    if (remapping)
+        m_layer.Update(KeyboardState{}, PadState{}, {});
+    else
+        m_layer.Update(m_keys, pads, m_touchHeld);
     if (!m_replay) return;
     const InputFrame frame = *std::exchange(m_replay, std::nullopt);
     m_layer.Override(frame, m_replayLive);
@@ -252,6 +258,11 @@ void InputSystem::BeginFrame() {
         if (frame.keys[static_cast<size_t>(k)] && !m_keys.IsDown(key)) m_keys.Press(key);
         if (!frame.keys[static_cast<size_t>(k)] && m_keys.IsDown(key)) m_keys.Release(key);
     }
+}
+
+void InputSystem::SetBindings(Bindings bindings) {
+    m_layer.SetBindings(std::move(bindings));
+    ++m_bindingsVersion;
 }
 
 InputFrame InputSystem::CaptureFrame() const {

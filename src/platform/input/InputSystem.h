@@ -10,6 +10,7 @@
 #include "platform/input/InputLayer.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyboardState.h"
+#include "platform/input/PressCapture.h"
 #include "platform/input/TouchVisibility.h"
 #include "platform/math/Vec.h"
 
@@ -49,6 +50,17 @@ public:
     void ReplayNextFrame(InputFrame frame, std::set<std::string, std::less<>> live);
 
     const InputLayer& Layer() const { return m_layer; }
+    /// The bindings in force from the next frame on (a player's remapping).
+    void SetBindings(Bindings bindings);
+    /// Changes each time the bindings do, for words that name the controls.
+    int BindingsVersion() const { return m_bindingsVersion; }
+    /// What the bindings are without the player's remapping: those the system started with,
+    /// unless set.
+    const Bindings& DefaultBindings() const { return m_defaults; }
+    void SetDefaultBindings(Bindings bindings) { m_defaults = std::move(bindings); }
+    /// Waiting for a key or controller button to remap a control; the input layer reads no
+    /// device while it is active.
+    PressCapture& Capture() { return m_capture; }
     const KeyboardState& Keys() const { return m_keys; }
     bool LiveDevices() const { return m_live; }
 
@@ -88,7 +100,10 @@ private:
 
     ModuleHost& m_host;
     bool m_live;
+    Bindings m_defaults;
     InputLayer m_layer;
+    int m_bindingsVersion = 0;
+    PressCapture m_capture;
     KeyboardState m_keys;
     std::unique_ptr<Devices> m_devices;
     std::vector<InputEvent> m_queued;

@@ -38,5 +38,8 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
 std::optional<PadAxis> PadAxisFromName(std::string_view name) {
     return Find<PadAxis>(kAxes, name);
 }
+std::string_view PadButtonName(PadButton button) {
+    return kButtons[static_cast<size_t>(button)];
+}
 
 } // namespace sl

@@ -20,5 +20,6 @@ inline constexpr int kPadAxisCount = static_cast<int>(PadAxis::Count);
 
 std::optional<PadButton> PadButtonFromName(std::string_view name);
 std::optional<PadAxis> PadAxisFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
 
 } // namespace sl

@@ -1,10 +1,12 @@
 #pragma once
 // What the game remembers between runs: the finished levels and the player's settings.
 
+#include "platform/input/ControlRemap.h"
 #include "platform/input/TouchVisibility.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -28,7 +30,7 @@ struct PlayerSettings {
     int windowWidth = 0, windowHeight = 0; // 0: the default size
     Scaling scaling = Scaling::Whole;
     TouchButtons touchButtons = TouchButtons::Auto;
-    std::string bindingsJson; // the player's remapped bindings; empty for the project's
+    std::vector<RemappedControl> controls; // the player's remapped controls
 };
 
 struct SaveData {

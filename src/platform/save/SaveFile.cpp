@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -25,6 +26,7 @@ namespace {
 constexpr double kMaxSeconds = 1e7;
 constexpr int kMaxBlocks = 10000;
 constexpr int kMaxWindow = 16384;
+constexpr size_t kMaxNames = 8; // keys or buttons of one remapped control
 
 // Reads one JSON object's fields into a value, with a warning line (naming the file and the
 // field) for each unknown, mistyped or out-of-range field, which then keeps its default.
@@ -69,6 +71,28 @@ public:
             }
         Bad(key, "is not one of the known choices");
     }
+    /// A list of names read with `from`; an unknown one is skipped with a warning. False when
+    /// the list is unusable: not a list, too long, or naming nothing known.
+    template <class T>
+    bool Names(const char* key, std::vector<T>& out, std::optional<T> (*from)(std::string_view),
+               const char* kind) {
+        const json* v = Find(key);
+        if (!v) return true;
+        if (!v->is_array() || v->size() > kMaxNames) {
+            Bad(key, "is not a list of up to 8 names");
+            return false;
+        }
+        for (const json& name : *v) {
+            const std::optional<T> found =
+                name.is_string() ? from(name.get<std::string>()) : std::nullopt;
+            if (found)
+                out.push_back(*found);
+            else
+                Log::Warning(m_where + ": '" + key + "': unknown " + kind + " " + name.dump() +
+                             " skipped");
+        }
+        return v->empty() || !out.empty();
+    }
     void Skip(const char* key) { m_known.insert(key); }
     const json* Object(const char* key) {
         const json* v = Find(key);
@@ -96,6 +120,66 @@ private:
 
 const char* const kScalingNames[] = {"whole", "fit"};
 const char* const kTouchNames[] = {"auto", "always", "never"};
+const char* const kSideNames[] = {"negative", "positive"};
+
+// One remapped control: its keys and controller buttons, both replacing the control's.
+void ReadControl(const json& entry, const std::string& where, ControlId id,
+                 std::vector<RemappedControl>& out) {
+    if (!entry.is_object()) {
+        Log::Warning(where + " is not an object; ignored");
+        return;
+    }
+    RemappedControl c{std::move(id), {}, {}};
+    FieldReader f(entry, where);
+    const bool keys = f.Names("keys", c.keys, &KeyFromName, "key");
+    const bool pad = f.Names("pad", c.pad, &PadButtonFromName, "controller button");
+    if (keys && pad)
+        out.push_back(std::move(c));
+    else
+        Log::Warning(where + ": not remapped");
+}
+
+// The player's remapped controls, in the format of a bindings file's buttons and axes.
+std::vector<RemappedControl> ReadControls(const json& object, const std::string& where) {
+    std::vector<RemappedControl> out;
+    FieldReader f(object, where);
+    if (const json* buttons = f.Object("buttons"))
+        for (const auto& [name, entry] : buttons->items())
+            ReadControl(entry, where + ": " + name, {name, 0}, out);
+    if (const json* axes = f.Object("axes"))
+        for (const auto& [name, entry] : axes->items()) {
+            if (!entry.is_object()) {
+                Log::Warning(where + ": " + name + " is not an object; ignored");
+                continue;
+            }
+            FieldReader sides(entry, where + ": " + name);
+            for (int i = 0; i < 2; ++i)
+                if (const json* side = sides.Object(kSideNames[i]))
+                    ReadControl(*side, where + ": " + name + "." + kSideNames[i],
+                                {name, i == 0 ? -1 : 1}, out);
+        }
+    return out;
+}
+
+json WriteControls(const std::vector<RemappedControl>& controls) {
+    json buttons = json::object(), axes = json::object();
+    for (const RemappedControl& c : controls) {
+        json keys = json::array(), pad = json::array();
+        for (Key k : c.keys)
+            keys.push_back(KeyName(k));
+        for (PadButton b : c.pad)
+            pad.push_back(PadButtonName(b));
+        const json sources = {{"keys", keys}, {"pad", pad}};
+        if (c.control.side == 0)
+            buttons[c.control.name] = sources;
+        else
+            axes[c.control.name][kSideNames[c.control.side < 0 ? 0 : 1]] = sources;
+    }
+    json out = json::object();
+    if (!buttons.empty()) out["buttons"] = buttons;
+    if (!axes.empty()) out["axes"] = axes;
+    return out;
+}
 
 PlayerSettings ReadSettings(const json& object, const std::string& where) {
     PlayerSettings s;
@@ -107,7 +191,8 @@ PlayerSettings ReadSettings(const json& object, const std::string& where) {
     f.Number("windowHeight", s.windowHeight, 0, kMaxWindow);
     f.Choice("scaling", s.scaling, kScalingNames);
     f.Choice("touchButtons", s.touchButtons, kTouchNames);
-    if (const json* b = f.Object("bindings")) s.bindingsJson = b->dump();
+    if (const json* b = f.Object("bindings"))
+        s.controls = ReadControls(*b, where + ": settings: bindings");
     return s;
 }
 
@@ -151,7 +236,7 @@ json Write(const SaveData& data) {
                      {"windowHeight", s.windowHeight},
                      {"scaling", kScalingNames[static_cast<int>(s.scaling)]},
                      {"touchButtons", kTouchNames[static_cast<int>(s.touchButtons)]}};
-    if (!s.bindingsJson.empty()) settings["bindings"] = json::parse(s.bindingsJson, nullptr, false);
+    if (!s.controls.empty()) settings["bindings"] = WriteControls(s.controls);
     return {{"version", SaveData::kVersion}, {"levels", levels}, {"settings", settings}};
 }
 

@@ -1,0 +1,185 @@
+#include "extras/ControlsScreen.h"
+
+#include "core/MenuHit.h"
+#include "core/MenuLine.h"
+#include "core/eLayers.h"
+#include "platform/input/ControlWords.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/TextLabel.h"
+#include "platform/save/Progress.h"
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace sl {
+namespace {
+
+constexpr float kLineHeight = 22;
+constexpr float kTop = 118;
+const Color kSelected{1, 0.85f, 0.2f, 1};
+const Color kPlain{1, 1, 1, 1};
+
+// Keys the window keeps for itself.
+bool WindowKey(Key key) {
+    return key == Key::F1 || key == Key::F11;
+}
+
+// Without an input system there is nothing to remap: only Reset and Back show.
+const Bindings* InForce() {
+    const InputSystem* input = InputSystem::Current();
+    return input ? &input->Layer().GetBindings() : nullptr;
+}
+
+} // namespace
+
+ControlsScreen& ControlsScreen::Open(GameObject& parent) {
+    GameObject& root = parent.GetScene().CreateObject("Controls", &parent);
+    root.SetLayer(eGUI);
+    ControlsScreen& screen = root.AddComponent<ControlsScreen>();
+    screen.Build();
+    return screen;
+}
+
+void ControlsScreen::Build() {
+    if (const Bindings* b = InForce()) m_controls = RemappableControls(*b);
+    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 4, 26, 1000).SetText("Controls");
+    for (int i = 0; i < kVisibleLines && i < EntryCount(); ++i)
+        m_lines.emplace_back(&AddMenuLine(gameObject(), "Line" + std::to_string(i),
+                                          kTop - kLineHeight * static_cast<float>(i), 16, 1000));
+    m_messageLine = &AddMenuLine(gameObject(), "Message",
+                                 kTop - kLineHeight * (kVisibleLines + 0.6f), 14, 1000);
+    Refresh();
+}
+
+void ControlsScreen::OnDestroy() {
+    if (InputSystem* input = InputSystem::Current(); input && m_waiting) input->Capture().Cancel();
+}
+
+int ControlsScreen::EntryCount() const {
+    return static_cast<int>(m_controls.size()) + 2;
+}
+
+int ControlsScreen::FirstShown() const {
+    const int shown = static_cast<int>(m_lines.size());
+    return std::clamp(m_cursor - shown / 2, 0, std::max(0, EntryCount() - shown));
+}
+
+void ControlsScreen::Update() {
+    InputSystem* input = InputSystem::Current();
+    if (m_waiting && input) {
+        Wait(*input);
+        Refresh();
+        return;
+    }
+    const int count = EntryCount();
+    if (Input::GetButtonDown("ExpandUp")) m_cursor = (m_cursor + count - 1) % count;
+    if (Input::GetButtonDown("ExpandDown")) m_cursor = (m_cursor + 1) % count;
+    const int clicked = PressedLine(m_lines, kLineHeight, 300);
+    if (clicked >= 0) m_cursor = FirstShown() + clicked;
+    const bool take = Input::GetButtonDown("Jump") || clicked >= 0;
+    if (Input::GetButtonDown("Crouch") || (take && m_cursor == count - 1)) {
+        gameObject().GetScene().Destroy(gameObject());
+        return;
+    }
+    if (take && input) Choose(*input);
+    Refresh();
+}
+
+void ControlsScreen::Choose(InputSystem& input) {
+    m_message.clear();
+    if (m_cursor < static_cast<int>(m_controls.size())) {
+        input.Capture().Start();
+        m_waiting = true;
+        return;
+    }
+    // "Reset to defaults"
+    input.SetBindings(input.DefaultBindings());
+    PlayerSettings s = Progress::Settings();
+    s.controls.clear();
+    Progress::SetSettings(s);
+    m_message = "Every control is back to its default";
+}
+
+void ControlsScreen::Wait(InputSystem& input) {
+    // A click or a tap cancels too, for a player without a keyboard.
+    if (Input::PointerPressed()) {
+        input.Capture().Cancel();
+        m_waiting = false;
+        m_message = "Not changed";
+        return;
+    }
+    const std::optional<CapturedPress> press = input.Capture().Take();
+    if (!press) return;
+    m_waiting = false;
+    m_message = press->key == Key::Escape ? "Not changed" : Bind(input, *press);
+}
+
+std::string ControlsScreen::Bind(InputSystem& input, const CapturedPress& press) {
+    const ControlId& control = m_controls[static_cast<size_t>(m_cursor)];
+    Bindings b = input.Layer().GetBindings();
+    PressSources* sources = SourcesOf(b, control);
+    if (!sources) return "Not changed";
+    std::string words;
+    if (press.key) {
+        words = KeyWords(*press.key);
+        if (WindowKey(*press.key)) return words + " belongs to the window";
+        if (const auto owner = KeyOwner(b, *press.key, control))
+            return words + " is taken by " + owner->Label();
+        sources->keys = {*press.key};
+    } else {
+        words = PadWords(*press.pad);
+        if (const auto owner = PadOwner(b, *press.pad, control))
+            return words + " is taken by " + owner->Label();
+        sources->pad = {*press.pad};
+    }
+    input.SetBindings(std::move(b));
+    Save(input, control);
+    return control.Label() + " is now " + words;
+}
+
+void ControlsScreen::Save(InputSystem& input, const ControlId& control) {
+    PlayerSettings s = Progress::Settings();
+    RecordChoice(s.controls, input.Layer().GetBindings(), input.DefaultBindings(), control);
+    Progress::SetSettings(s);
+}
+
+std::string ControlsScreen::Text(int entry) const {
+    const int controls = static_cast<int>(m_controls.size());
+    if (entry == controls) return "Reset to defaults";
+    if (entry > controls) return "Back";
+    const ControlId& control = m_controls[static_cast<size_t>(entry)];
+    if (m_waiting && entry == m_cursor)
+        return control.Label() + ": press a key or button (Esc cancels)";
+    const Bindings* b = InForce();
+    const PressSources* sources = b ? SourcesOf(*b, control) : nullptr;
+    if (!sources) return control.Label();
+    const std::string keys = PressWords(*b, *sources, InputDevice::Keyboard);
+    const std::string pad = PressWords(*b, *sources, InputDevice::Controller);
+    return control.Label() + "   " + (keys.empty() ? "-" : keys) + "   " +
+           (pad.empty() ? "-" : pad);
+}
+
+void ControlsScreen::Refresh() {
+    const int first = FirstShown();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        TextLabel* label = m_lines[i].Get();
+        if (!label) continue;
+        const int entry = first + static_cast<int>(i);
+        const bool selected = entry == m_cursor;
+        const std::string text = Text(entry);
+        label->SetText(selected ? "> " + text + " <" : text);
+        label->SetColor(selected ? kSelected : kPlain);
+    }
+    if (TextLabel* message = m_messageLine.Get()) message->SetText(m_message);
+}
+
+std::vector<std::string> ControlsScreen::ShownLines() const {
+    std::vector<std::string> out;
+    for (const Ref<TextLabel>& l : m_lines)
+        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    if (const TextLabel* message = m_messageLine.Get()) out.push_back(message->Text());
+    return out;
+}
+
+} // namespace sl

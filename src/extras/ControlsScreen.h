@@ -1,0 +1,57 @@
+#pragma once
+// The controls screen, opened from the settings: every control of the bindings in force (each
+// button, each side of each axis) with its keys and controller buttons, then "Reset to
+// defaults" and "Back". Jump (or a click or tap) on a control waits for the next key or
+// controller button and binds it in place of the control's keys or buttons; Escape, a click
+// or a tap cancels. A key or button another control holds is refused with a short message,
+// so no control is ever left without one. Each change applies at once and is saved.
+
+#include "platform/input/ControlRemap.h"
+#include "platform/scene/GameObject.h"
+
+#include <string>
+#include <vector>
+
+namespace sl {
+
+class InputSystem;
+class TextLabel;
+struct CapturedPress;
+
+class ControlsScreen : public Behaviour {
+    SL_COMPONENT(ControlsScreen, Behaviour)
+public:
+    static constexpr int kVisibleLines = 9;
+
+    /// Opens the screen on a child of `parent` (a GUI-layer object that runs while paused).
+    static ControlsScreen& Open(GameObject& parent);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    int Cursor() const { return m_cursor; }
+    /// Waiting for the key or button of the control under the cursor.
+    bool Waiting() const { return m_waiting; }
+    /// The texts shown, top to bottom after the heading, then the message line.
+    std::vector<std::string> ShownLines() const;
+
+private:
+    void Build();
+    void Refresh();
+    void Choose(InputSystem& input);
+    void Wait(InputSystem& input);
+    std::string Bind(InputSystem& input, const CapturedPress& press);
+    void Save(InputSystem& input, const ControlId& control);
+    std::string Text(int entry) const;
+    int EntryCount() const;
+    int FirstShown() const;
+
+    std::vector<ControlId> m_controls; // then Reset, then Back
+    int m_cursor = 0;
+    bool m_waiting = false;
+    std::string m_message;
+    std::vector<Ref<TextLabel>> m_lines;
+    Ref<TextLabel> m_messageLine;
+};
+
+} // namespace sl

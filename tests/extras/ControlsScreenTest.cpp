@@ -1,0 +1,211 @@
+// Remapping controls in the settings: a control takes the next key (or controller button) in
+// place of its own, the press itself moves nothing, a key another control holds is refused,
+// Escape cancels, the choice is saved and shown by the hints, and "Reset to defaults" brings
+// the project's bindings back. Driven by scripted keys, then by real key and controller events
+// through SDL's queue.
+
+#include "extras/ExtrasFixture.h"
+
+#include "extras/ControlsScreen.h"
+#include "extras/SettingsScreen.h"
+#include "platform/input/EventInjector.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/TextLabel.h"
+#include "platform/save/SaveFile.h"
+#include "platform/save/SaveStore.h"
+#include "player/ControlHint.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace sl::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class Remap : public ExtrasScene {
+public:
+    explicit Remap(bool liveDevices = false)
+        : ExtrasScene(SL_FIXTURES_DIR "/player/project", "Level", liveDevices) {
+        GameObject& o = engine.GetScene().CreateObject("Hint");
+        hint = &o.AddComponent<TextLabel>();
+        hint->SetText("Jump: {Jump}");
+        o.AddComponent<ControlHint>();
+    }
+    void Tap(const std::string& button) {
+        Press(button);
+        Frames(2);
+    }
+    void TapKey(const std::string& key) {
+        PressKey(key);
+        Frames(2);
+    }
+    // The pause menu, its settings, their controls screen.
+    void OpenControls() {
+        Tap("Pause");
+        while (controls->Selected() != LevelControls::Item::Settings)
+            Tap("ExpandDown");
+        Tap("Jump");
+        SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
+        ASSERT_NE(settings, nullptr);
+        while (settings->Selected() != SettingsScreen::Line::Controls)
+            Tap("ExpandDown");
+        Tap("Jump");
+        ASSERT_NE(Screen(), nullptr);
+    }
+    // Whether the cursor is on the line that starts with `text`.
+    bool On(const std::string& text) {
+        for (const std::string& line : Screen()->ShownLines())
+            if (line.starts_with("> " + text)) return true;
+        return false;
+    }
+    void Choose(const std::string& text) {
+        for (int i = 0; i < 20 && !On(text); ++i)
+            Tap("ExpandDown");
+        ASSERT_TRUE(On(text)) << text;
+    }
+    ControlsScreen* Screen() { return engine.GetScene().FindFirst<ControlsScreen>(); }
+    std::string Message() { return Screen() ? Screen()->ShownLines().back() : "(no screen)"; }
+    std::vector<sl::Key> JumpKeys() const {
+        return input.Layer().GetBindings().buttons.at("Jump").keys;
+    }
+
+    TempTree folder;
+    SaveStore store{folder.Dir()};
+    TextLabel* hint = nullptr;
+};
+
+TEST_F(Remap, AControlTakesTheNextFreeKeyWhichIsSavedAndNamedByTheHints) {
+    OpenControls();
+    Choose("Jump");
+    Tap("Jump");
+    ASSERT_TRUE(Screen()->Waiting());
+    EXPECT_THAT(Screen()->ShownLines(), Contains("> Jump: press a key or button (Esc cancels) <"));
+
+    TapKey("P");
+    EXPECT_EQ(Message(), "P is taken by Pause");
+    EXPECT_TRUE(controls->IsPaused()) << "the press reached no control";
+    EXPECT_EQ(JumpKeys(), (std::vector<sl::Key>{sl::Key::Space, sl::Key::W}));
+
+    Tap("Jump");
+    TapKey("Escape");
+    EXPECT_EQ(Message(), "Not changed");
+    EXPECT_FALSE(Screen()->Waiting());
+
+    Tap("Jump");
+    TapKey("K");
+    EXPECT_EQ(Message(), "Jump is now K");
+    EXPECT_EQ(JumpKeys(), std::vector<sl::Key>{sl::Key::K});
+    EXPECT_THAT(Screen()->ShownLines(), Contains("> Jump   K   (A) <"));
+    EXPECT_THAT(SaveFile(folder.Dir()).Load().settings.controls,
+                ElementsAre(RemappedControl{{"Jump", 0}, {sl::Key::K}, {PadButton::A}}));
+
+    TapKey("Space");
+    EXPECT_FALSE(Screen()->Waiting()) << "Space is no longer Jump";
+    TapKey("K");
+    EXPECT_TRUE(Screen()->Waiting()) << "K is";
+    TapKey("Escape");
+
+    Tap("Pause");
+    Frames(1);
+    EXPECT_FALSE(controls->IsPaused());
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(hint->Text(), "Jump: K");
+}
+
+TEST_F(Remap, ResetToDefaultsBringsTheProjectsBindingsBackAndForgetsTheChoices) {
+    OpenControls();
+    Choose("Crouch");
+    Tap("Jump");
+    TapKey("C");
+    Choose("Horizontal +");
+    Tap("Jump");
+    TapKey("L");
+    EXPECT_EQ(input.Layer().GetBindings().axes.at("Horizontal").positive.keys,
+              std::vector<sl::Key>{sl::Key::L});
+    EXPECT_EQ(SaveFile(folder.Dir()).Load().settings.controls.size(), 2u);
+
+    Choose("Reset to defaults");
+    Tap("Jump");
+    EXPECT_EQ(input.Layer().GetBindings().buttons.at("Crouch").keys,
+              std::vector<sl::Key>{sl::Key::S});
+    EXPECT_EQ(input.Layer().GetBindings().axes.at("Horizontal").positive.keys,
+              std::vector<sl::Key>{sl::Key::D});
+    EXPECT_TRUE(SaveFile(folder.Dir()).Load().settings.controls.empty());
+
+    Choose("Back");
+    Tap("Jump");
+    Frames(1);
+    EXPECT_EQ(Screen(), nullptr);
+    SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
+    ASSERT_NE(settings, nullptr) << "back to the settings";
+    Frames(1);
+    EXPECT_THAT(settings->ShownLines(), Contains("> Controls <"));
+}
+
+// Real events: the keyboard's arrows and Space choose, K is taken; then a controller's Y.
+class RemapDevices : public Remap {
+public:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    RemapDevices() : Remap(true) { input.SetWindowSize(Canvas::kWidth, Canvas::kHeight); }
+    void Hit(sl::Key key) {
+        EventInjector::Key(key, true);
+        Frames(1);
+        EventInjector::Key(key, false);
+        Frames(1);
+    }
+    void Pad(PadButton button) {
+        EventInjector::PadButton(pad, button, true);
+        Frames(1);
+        EventInjector::PadButton(pad, button, false);
+        Frames(1);
+    }
+    int pad = -1;
+};
+
+TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
+    Hit(sl::Key::P);
+    ASSERT_TRUE(controls->IsPaused());
+    while (controls->Selected() != LevelControls::Item::Settings)
+        Hit(sl::Key::Down);
+    Hit(sl::Key::Space);
+    SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
+    ASSERT_NE(settings, nullptr);
+    while (settings->Selected() != SettingsScreen::Line::Controls)
+        Hit(sl::Key::Down);
+    Hit(sl::Key::Space);
+    ASSERT_NE(Screen(), nullptr);
+    for (int i = 0; i < 20 && !On("Jump"); ++i)
+        Hit(sl::Key::Down);
+    ASSERT_THAT(Screen()->ShownLines(), Contains("> Jump   Space or W   (A) <"));
+    Hit(sl::Key::Space);
+    ASSERT_TRUE(Screen()->Waiting());
+    Hit(sl::Key::K);
+    EXPECT_EQ(Message(), "Jump is now K");
+    EXPECT_EQ(JumpKeys(), std::vector<sl::Key>{sl::Key::K});
+
+    pad = EventInjector::AttachPad();
+    ASSERT_GE(pad, 0);
+    Frames(2);
+    Hit(sl::Key::K);
+    ASSERT_TRUE(Screen()->Waiting());
+    Pad(PadButton::Start);
+    EXPECT_EQ(Message(), "Start is taken by Pause");
+    EXPECT_TRUE(controls->IsPaused());
+    Hit(sl::Key::K);
+    Pad(PadButton::Y);
+    EXPECT_EQ(Message(), "Jump is now (Y)");
+    EXPECT_EQ(input.Layer().GetBindings().buttons.at("Jump").pad,
+              std::vector<PadButton>{PadButton::Y});
+    EXPECT_THAT(SaveFile(folder.Dir()).Load().settings.controls,
+                ElementsAre(RemappedControl{{"Jump", 0}, {sl::Key::K}, {PadButton::Y}}));
+    EventInjector::DetachPad(pad);
+}
+
+} // namespace
+} // namespace sl::test
