@@ -2,6 +2,7 @@
 """tools/check-layers on a copy of the source tree: the tree as it is passes, and each fault
 planted into a fresh copy fails the check with a line naming the file and the layers."""
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -13,55 +14,81 @@ CHECK = REPO / "tools" / "check-layers"
 CMAKE = "src/platform/CMakeLists.txt"
 
 
-def add_line(file, text):
-    """Plants `text` as a new last include of `file`."""
+def first_source(tree, folder):
+    """The first .cpp file of `folder`, as a path from the tree's root."""
+    return min((tree / folder).glob("*.cpp")).relative_to(tree).as_posix()
+
+
+def add_line(folder, text):
+    """Plants `text` as a new last line of the first source file in `folder`."""
     def plant(tree):
-        path = tree / file
+        path = tree / first_source(tree, folder)
         path.write_text(path.read_text() + text + "\n")
+        return f"{first_source(tree, folder)}:{len(path.read_text().splitlines())}"
     return plant
 
 
-def replace(file, old, new):
+def add_use(folder, other):
+    """Makes the library of platform/`folder` link platform/`other` too."""
+    def plant(tree):
+        path = tree / CMAKE
+        source = path.read_text()
+        m = re.search(rf"sl_platform_folder\({folder}( USES)?\b", source)
+        assert m, f"no library for {folder} in {CMAKE}"
+        path.write_text(f"{source[:m.end()]}{'' if m.group(1) else ' USES'} {other}"
+                        f"{source[m.end():]}")
+        return CMAKE
+    return plant
+
+
+def edit(file, pattern, replacement):
+    """Replaces the first match of `pattern` in `file`; the fault may be reported anywhere."""
     def plant(tree):
         path = tree / file
         source = path.read_text()
-        assert old in source, f"{old!r} is not in {file}"
-        path.write_text(source.replace(old, new, 1))
+        planted = re.sub(pattern, replacement, source, count=1)
+        assert planted != source, f"{pattern!r} is not in {file}"
+        path.write_text(planted)
+        return None
     return plant
 
 
-# (what is planted, the fault line the check must print)
+# (what is planted, the fault line the check must print after where the plant is)
 PLANTS = [
     ("an upward include between platform folders",
-     add_line("src/platform/scene/Scene.cpp", '#include "platform/app/Engine.h"'),
-     "src/platform/scene/Scene.cpp:{line}: platform/scene includes platform/app, a folder above it"),
+     add_line("src/platform/scene", '#include "platform/app/Engine.h"'),
+     "platform/scene includes platform/app, a folder above it"),
     ("the ground folder reaching up",
-     add_line("src/platform/base/Log.cpp", '#include "platform/time/Clock.h"'),
-     "src/platform/base/Log.cpp:{line}: platform/base includes platform/time, a folder above it"),
+     add_line("src/platform/base", '#include "platform/time/Clock.h"'),
+     "platform/base includes platform/time, a folder above it"),
     ("an include between folders of one tier",
-     add_line("src/platform/render/Camera.cpp", '#include "platform/physics/PhysicsWorld.h"'),
-     "src/platform/render/Camera.cpp:{line}: platform/render includes platform/physics, "
-     "a folder beside it"),
+     add_line("src/platform/render", '#include "platform/physics/PhysicsWorld.h"'),
+     "platform/render includes platform/physics, a folder beside it"),
     ("an include of a folder that has no place",
-     add_line("src/platform/data/Project.cpp", '#include "platform/tools/Thing.h"'),
-     "src/platform/data/Project.cpp:{line}: platform/tools has no place in the platform's layers"),
+     add_line("src/platform/data", '#include "platform/tools/Thing.h"'),
+     "platform/tools has no place in the platform's layers"),
     ("a platform include of the game",
-     add_line("src/platform/physics/Rigidbody2D.cpp", '#include "core/Utils.h"'),
-     "src/platform/physics/Rigidbody2D.cpp:{line}: platform includes core, a library above it"),
+     add_line("src/platform/physics", '#include "core/Utils.h"'),
+     "platform includes core, a library above it"),
     ("a game library including one above it",
-     add_line("src/core/Utils.cpp", '#include "player/Player.h"'),
-     "src/core/Utils.cpp:{line}: core includes player, a library above it"),
+     add_line("src/core", '#include "player/Player.h"'),
+     "core includes player, a library above it"),
     ("a third-party header in the game",
-     add_line("src/body/HUD.cpp", "#include <SDL.h>"),
-     "src/body/HUD.cpp:{line}: a third-party header outside src/platform"),
+     add_line("src/body", "#include <SDL.h>"),
+     "a third-party header outside src/platform"),
     ("a folder that includes what its library does not link",
-     replace(CMAKE, "sl_platform_folder(time USES scene)", "sl_platform_folder(time)"),
-     "src/platform/CMakeLists.txt: platform/time includes platform/scene but does not link it"),
+     add_line("src/platform/base", '#include "platform/math/Vec.h"'),
+     "platform/base includes platform/math but its library in src/platform/CMakeLists.txt "
+     "does not link it"),
     ("a folder that links what it does not include",
-     replace(CMAKE, "sl_platform_folder(save USES base input",
-             "sl_platform_folder(save USES base input physics"),
-     "src/platform/CMakeLists.txt: platform/save links platform/physics, "
-     "which it does not include"),
+     add_use("bridge", "physics"),
+     "platform/bridge links platform/physics, which it does not include"),
+    ("a game library that includes what it does not link",
+     edit("src/body/CMakeLists.txt", r"\bsl_audio\b", ""),
+     "body includes audio but its library in src/body/CMakeLists.txt does not link it"),
+    ("a game library that links what it does not include",
+     edit("src/audio/CMakeLists.txt", r"PUBLIC", "PUBLIC sl_player"),
+     "src/audio/CMakeLists.txt: audio links player, which it does not include"),
 ]
 
 
@@ -88,12 +115,14 @@ class CheckLayers(unittest.TestCase):
             with self.subTest(what):
                 shutil.rmtree(self.tree / "src")
                 shutil.copytree(REPO / "src", self.tree / "src")
-                plant(self.tree)
-                file = fault.split(":", 1)[0]
-                line = len((self.tree / file).read_text().splitlines())
+                where = plant(self.tree)
                 result = self.run_check()
                 self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn(fault.format(line=line), result.stderr.splitlines())
+                lines = result.stderr.splitlines()
+                if where:
+                    self.assertIn(f"{where}: {fault}", lines)
+                else:
+                    self.assertTrue(any(line.endswith(fault) for line in lines), lines)
 
 
 if __name__ == "__main__":
