@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""tools/check-layers on a copy of the source tree: the tree as it is passes, and each fault
-planted into a fresh copy fails the check with a line naming the file and the layers."""
+"""tools/check-layers on a copy of the source tree and its architecture notes: the tree as it is
+passes, and each fault planted into a fresh copy fails the check with a line naming where."""
 import pathlib
 import re
 import shutil
@@ -12,6 +12,7 @@ import unittest
 REPO = pathlib.Path(__file__).resolve().parents[2]
 CHECK = REPO / "tools" / "check-layers"
 CMAKE = "src/platform/CMakeLists.txt"
+DOC = "docs/architecture.md"
 
 
 def first_source(tree, folder):
@@ -53,6 +54,19 @@ def edit(file, pattern, replacement):
     return plant
 
 
+def leave_out_of_picture(folder):
+    """Drops the line of platform/`folder` from the picture of the platform's tiers."""
+    def plant(tree):
+        path = tree / DOC
+        source = path.read_text()
+        start = source.index("Inside the platform the folders stand in tiers")
+        planted = re.sub(rf"\n  {folder} [^\n]*", "", source[start:], count=1)
+        assert planted != source[start:], f"no line for {folder} in the picture"
+        path.write_text(source[:start] + planted)
+        return first_source(tree, f"src/platform/{folder}")
+    return plant
+
+
 # (what is planted, the fault line the check must print after where the plant is)
 PLANTS = [
     ("an upward include between platform folders",
@@ -86,6 +100,12 @@ PLANTS = [
     ("a folder that links what it does not include",
      add_use("bridge", "physics"),
      "platform/bridge links platform/physics, which it does not include"),
+    ("a folder left out of the picture in the architecture notes",
+     leave_out_of_picture("anim"),
+     "it has no place in the platform's layers"),
+    ("no picture of the platform's tiers",
+     edit(DOC, r"Inside the platform the folders stand in tiers", "The platform's folders"),
+     'docs/architecture.md: no picture after "Inside the platform the folders stand in tiers"'),
     ("a game library that includes what it does not link",
      edit("src/body/CMakeLists.txt", r"\bsl_audio\b", ""),
      "body includes audio but its library in src/body/CMakeLists.txt does not link it"),
@@ -99,7 +119,12 @@ class CheckLayers(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory()
         self.tree = pathlib.Path(self.scratch.name)
-        shutil.copytree(REPO / "src", self.tree / "src")
+        self.copy_tree()
+
+    def copy_tree(self):
+        for part in ("src", "docs"):
+            shutil.rmtree(self.tree / part, ignore_errors=True)
+            shutil.copytree(REPO / part, self.tree / part)
 
     def tearDown(self):
         self.scratch.cleanup()
@@ -116,8 +141,7 @@ class CheckLayers(unittest.TestCase):
     def test_each_planted_fault_fails_with_its_line(self):
         for what, plant, fault in PLANTS:
             with self.subTest(what):
-                shutil.rmtree(self.tree / "src")
-                shutil.copytree(REPO / "src", self.tree / "src")
+                self.copy_tree()
                 where = plant(self.tree)
                 result = self.run_check()
                 self.assertEqual(result.returncode, 1, result.stderr)
