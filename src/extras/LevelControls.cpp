@@ -140,6 +140,7 @@ void LevelControls::Resume() {
     if (!m_paused) return;
     m_paused = false;
     m_confirmQuit = false;
+    m_settingsAlone = false;
     if (GameObject* settings = m_settings.Get()) gameObject().GetScene().Destroy(*settings);
     m_settings.Reset();
     if (GameObject* overlay = m_overlay.Get()) gameObject().GetScene().Destroy(*overlay);
@@ -178,8 +179,19 @@ void LevelControls::ApplySavedVolumes() {
         SystemAudio::SetVolume(type, volume < kVolumeStep / 2 ? kVolumeOff : volume);
 }
 
+void LevelControls::OpenSettings() {
+    if (m_settings) return;
+    Pause();
+    m_settingsAlone = true;
+    Activate(Item::Settings);
+}
+
 void LevelControls::UpdateOverlay() {
     if (m_settings) return; // the settings screen has the controls
+    if (m_settingsAlone) {
+        m_closeWith = Item::Resume;
+        return;
+    }
     if (GameObject* menu = m_menu.Get(); menu && !menu->ActiveSelf()) menu->SetActive(true);
     // The player's controls are off while paused, so the overlay takes the same buttons.
     const int count = static_cast<int>(Item::Count);

@@ -41,6 +41,8 @@ public:
 
     void Pause();
     void Resume();
+    /// Pauses with the settings open in place of the overlay's menu; closing them resumes.
+    void OpenSettings();
     void Restart();
     bool IsPaused() const { return m_paused; }
     Item Selected() const { return m_selected; }
@@ -65,7 +67,8 @@ private:
     bool m_paused = false;
     bool m_volumesApplied = false;
     bool m_confirmQuit = false;
-    Ref<GameObject> m_settings; // the settings screen while open
+    bool m_settingsAlone = false; // opened by OpenSettings: closing them resumes
+    Ref<GameObject> m_settings;   // the settings screen while open
     VolumeOverlay m_volumeOverlay;
     float m_scaleBefore = 1;
     Item m_selected = Item::Resume;
