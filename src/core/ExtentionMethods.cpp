@@ -1,12 +1,11 @@
 #include "core/ExtentionMethods.h"
 
+#include "platform/math/Angle.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace sl {
-namespace {
-constexpr float RAD_TO_DEG = 57.29578f;
-}
 
 Rect ExtentionMethods::Encapsulate(const Rect& rect, const Rect& other) {
     const float xMin = std::min(rect.XMin(), other.XMin());
@@ -17,14 +16,14 @@ Rect ExtentionMethods::Encapsulate(const Rect& rect, const Rect& other) {
 }
 
 Quat ExtentionMethods::GetDirectionRotation(Vec2 direction) {
-    if (direction.y == 0.0f) return Quat::AboutZ(std::atan2(0.0f, direction.x) * RAD_TO_DEG);
+    if (direction.y == 0.0f) return Quat::AboutZ(Degrees(std::atan2(0.0f, direction.x)));
     return Utils::ShortestArcFromXAxis(direction);
 }
 
 float ExtentionMethods::GetDirectionAngle(Vec2 direction) {
     if (std::fabs(direction.y) < ANGLE_ZERO_TOLERANCE) return direction.x >= 0 ? 0.0f : 180.0f;
     if (std::fabs(direction.x) < ANGLE_ZERO_TOLERANCE) return direction.y >= 0 ? 90.0f : 270.0f;
-    return std::atan2(direction.y, direction.x) * RAD_TO_DEG;
+    return Degrees(std::atan2(direction.y, direction.x));
 }
 
 } // namespace sl

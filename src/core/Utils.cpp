@@ -1,6 +1,7 @@
 #include "core/Utils.h"
 
 #include "platform/app/UtcClock.h"
+#include "platform/math/Angle.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Clock.h"
 
@@ -12,7 +13,6 @@
 namespace sl {
 namespace {
 
-constexpr float RAD_TO_DEG = 57.29578f;
 // The game's timestamps count from 08:00 UTC on the first day of 1970.
 constexpr double EPOCH_OFFSET_SECONDS = 8.0 * 3600.0;
 
@@ -159,7 +159,7 @@ Quat Utils::GetDirectionRotation(Vec2 direction) {
         const Quat arc = ShortestArcFromXAxis(direction);
         if (arc.z == 1.0f) return arc;
     }
-    return Quat::AboutZ(std::atan2(direction.y, direction.x) * RAD_TO_DEG);
+    return Quat::AboutZ(Degrees(std::atan2(direction.y, direction.x)));
 }
 
 bool Utils::IsPointInPolygon(Vec2 point, std::span<const Vec2> polygon) {

@@ -3,10 +3,10 @@
 #include "body/BodyBlock.h"
 #include "core/Utils.h"
 #include "platform/app/Random.h"
+#include "platform/math/Affine2.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace sl {
@@ -56,9 +56,8 @@ void FollowCamera::UpdatePosition(bool snap) {
         const Transform& ft = followed->transform();
         const Vec3 scale = ft.LossyScale();
         const Vec2 scaled{m_offset.x * scale.x, m_offset.y * scale.y};
-        const float a = ft.Rotation() * 0.017453292f;
-        const Vec3 target{scaled.x * std::cos(a) - scaled.y * std::sin(a),
-                          scaled.x * std::sin(a) + scaled.y * std::cos(a), m_offset.z * scale.z};
+        const Affine2 turn = Affine2::FromTRS({0, 0}, ft.Rotation(), {1, 1});
+        const Vec3 target(turn.ApplyLinear(scaled), m_offset.z * scale.z);
         m_lerpOffset = Lerp(m_lerpOffset, target, dt * OFFSET_LERP_RATE);
         const Vec3 point = FollowedPoint(*followed);
         p = snap ? point + target : Lerp(p, point + m_lerpOffset, m_maxSpeed * dt);

@@ -2,6 +2,7 @@
 
 #include "core/SystemTime.h"
 #include "platform/app/Random.h"
+#include "platform/math/Angle.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ Camera* SystemGame::GetGameCamera() {
 }
 
 void SystemGame::UpdateWind() {
-    const float a = m_windAngle * 0.017453292f;
+    const float a = Radians(m_windAngle);
     m_windVelocity = {m_windSpeed * std::cos(a), m_windSpeed * std::sin(a)};
 }
 

@@ -50,13 +50,6 @@ TEST(ConvexMath, SweepFindsFirstContactAndMatchesSweptRectangle) {
     EXPECT_FALSE(Sweep(box, {0, 40}, kCell, kTol).hit) << "moving away";
 }
 
-TEST(ConvexMath, AffineInverseUndoesTheMap) {
-    const Affine2 m = Affine2::FromTRS({5, -3}, 30, {2, -1});
-    const Vec2 p = (m.Inverse() * m).Apply({7, 11});
-    EXPECT_NEAR(p.x, 7, 1e-4f);
-    EXPECT_NEAR(p.y, 11, 1e-4f);
-}
-
 TEST(ConvexMath, InsetMovesEveryEdgeToItsLeftThroughConvexAndConcaveCorners) {
     // An L of three cells, counter-clockwise: five convex corners and one concave one at (1, 1).
     std::vector<Vec2> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};

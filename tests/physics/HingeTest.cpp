@@ -1,5 +1,6 @@
 // Hinges: a revolute joint between a body and its connected body, re-anchored at run time.
 
+#include "platform/math/Angle.h"
 #include "platform/physics/HingeJoint2D.h"
 
 #include "physics/PhysicsFixture.h"
@@ -63,7 +64,7 @@ TEST_F(Hinges, ArmSwingsAboutItsAnchorAndLimitsHold) {
     arm.gameObject().transform().SetRotation(0);
     Steps(120);
     EXPECT_GE(hinge.JointAngle(), -11);
-    EXPECT_GT(ArmPos().y, -20 * std::sin(11 * 0.0174533f));
+    EXPECT_GT(ArmPos().y, -20 * std::sin(Radians(11)));
 }
 
 TEST_F(Hinges, DestroyedConnectedBodyLeavesTheArmFixedToTheWorld) {

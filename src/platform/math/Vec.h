@@ -1,6 +1,8 @@
 #pragma once
 // Small value types of the engine: vectors, a rotation, colours and rectangles.
 
+#include "platform/math/Angle.h"
+
 #include <cmath>
 
 namespace sl {
@@ -42,11 +44,11 @@ struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
     constexpr bool operator==(const Quat&) const = default;
     static Quat AboutZ(float degrees) {
-        const float half = degrees * 0.5f * 0.017453292f;
+        const float half = Radians(degrees * 0.5f);
         return {0, 0, std::sin(half), std::cos(half)};
     }
     /// The angle about z in degrees, in (-180, 180].
-    float ZDegrees() const { return 2.0f * std::atan2(z, w) * 57.29578f; }
+    float ZDegrees() const { return Degrees(2.0f * std::atan2(z, w)); }
 };
 
 struct Color {

@@ -7,8 +7,6 @@
 namespace sl::physics {
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
-
 struct Interval {
     float min, max;
 };
@@ -46,27 +44,6 @@ Vec2 LeftNormal(Vec2 from, Vec2 to) {
 }
 
 } // namespace
-
-Affine2 Affine2::FromTRS(Vec2 position, float degrees, Vec2 scale) {
-    float cs = 1, sn = 0;
-    if (degrees != 0) {
-        cs = std::cos(degrees * kDegToRad);
-        sn = std::sin(degrees * kDegToRad);
-    }
-    return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
-}
-
-Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-Affine2 Affine2::Inverse() const {
-    const float det = Determinant();
-    if (det == 0) return {};
-    const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
-}
 
 ConvexPoly ConvexPoly::Box(Vec2 center, Vec2 size, float degrees) {
     const Affine2 m = Affine2::FromTRS(center, degrees, {1, 1});

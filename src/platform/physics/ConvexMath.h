@@ -1,27 +1,14 @@
 #pragma once
-// Exact box maths for the queries: 2D affine maps, small convex polygons, a strict overlap
-// test (shapes that merely touch do not overlap) and a linear sweep of one polygon against
-// another. Lengths are world units.
+// Exact box maths for the queries: small convex polygons placed by 2D affine maps, a strict
+// overlap test (shapes that merely touch do not overlap) and a linear sweep of one polygon
+// against another. Lengths are world units.
 
+#include "platform/math/Affine2.h"
 #include "platform/math/Vec.h"
 
 #include <array>
 
 namespace sl::physics {
-
-/// x' = a*x + c*y + tx, y' = b*x + d*y + ty (the layout Transform uses).
-struct Affine2 {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static Affine2 FromTRS(Vec2 position, float degrees, Vec2 scale);
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyLinear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    float Determinant() const { return a * d - b * c; }
-    Affine2 operator*(const Affine2& o) const;
-    /// The inverse; the identity for a singular map.
-    Affine2 Inverse() const;
-    bool operator==(const Affine2&) const = default;
-};
 
 struct ConvexPoly {
     static constexpr int kMax = 8;

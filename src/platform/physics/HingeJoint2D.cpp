@@ -1,5 +1,6 @@
 #include "platform/physics/HingeJoint2D.h"
 
+#include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include <box2d/box2d.h>
@@ -25,7 +26,7 @@ float HingeJoint2D::JointAngle() const {
     PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world);
     const physics::JointRecord* rec = world ? world->Joint(m_handle) : nullptr;
     if (!rec || !rec->joint) return 0;
-    return static_cast<const b2RevoluteJoint*>(rec->joint)->GetJointAngle() * physics::kRadToDeg;
+    return Degrees(static_cast<const b2RevoluteJoint*>(rec->joint)->GetJointAngle());
 }
 
 } // namespace sl

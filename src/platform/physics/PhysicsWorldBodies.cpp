@@ -1,6 +1,7 @@
 // The world's rigid bodies: taking them in, following the game's moves, freezing axes and
 // mass. Writing the simulated placements back is in WorldWriteBack.cpp.
 
+#include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
@@ -51,10 +52,10 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
     b2BodyDef def;
     def.type = ToB2(rb.BodyType());
     def.position.Set(pose.position.x / kUnits, pose.position.y / kUnits);
-    def.angle = pose.angle * kDegToRad;
+    def.angle = Radians(pose.angle);
     const Vec2 v = rb.Velocity();
     def.linearVelocity.Set(v.x / kUnits, v.y / kUnits);
-    def.angularVelocity = rb.AngularVelocity() * kDegToRad;
+    def.angularVelocity = Radians(rb.AngularVelocity());
     def.gravityScale = rb.GravityScale();
     def.linearDamping = rb.Drag();
     def.angularDamping = rb.AngularDrag();
@@ -94,7 +95,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec, Rigidbody2D& rb) {
     if (!moved) return;
     // The game moved the object: the body follows, wakes, and a frozen axis re-anchors.
     const b2Vec2 p(pose.position.x / kUnits, pose.position.y / kUnits);
-    const float angle = pose.angle * kDegToRad;
+    const float angle = Radians(pose.angle);
     rec.body->SetTransform(p, angle);
     rec.body->SetAwake(true);
     rec.written = {p.x, p.y};

@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/TilemapCollider2D.h"
+#include "platform/scene/Placement.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>
@@ -92,10 +93,10 @@ static const PlaceEntry& Place(PhysicsWorld::Impl& w, const GameObject& o) {
         if (parent) {
             const PlaceEntry& up = w.placeCache[parent->Id().index];
             e.body = up.body;
-            e.relative = up.relative * LocalMatrix(t);
+            e.relative = up.relative * Placement::Local(t).plane;
         } else {
             e.body = -1; // static: shaped in world space on the ground body
-            e.relative = LocalMatrix(t);
+            e.relative = Placement::Local(t).plane;
         }
     }
     e.object = id;

@@ -25,8 +25,6 @@ namespace sl::physics {
 inline constexpr float kUnits = PhysicsSettings::kUnitsPerMetre;
 /// Query boxes must overlap a collider by more than this (world units) to count.
 inline constexpr float kTouchTolerance = 1e-3f;
-inline constexpr float kRadToDeg = 57.29577951308232f;
-inline constexpr float kDegToRad = 0.017453292519943295f;
 
 struct BodyRecord {
     Ref<Rigidbody2D> component;

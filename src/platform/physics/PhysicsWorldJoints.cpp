@@ -1,6 +1,7 @@
 // Hinges: a revolute joint between the body on the hinge's object and its connected body (or
 // the world), rebuilt whenever the hinge's settings or either body change.
 
+#include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/Scene.h"
 
@@ -51,8 +52,8 @@ static void BuildHinge(PhysicsWorld::Impl& w, JointRecord& rec, HingeJoint2D& hi
     def.referenceAngle = own.body->GetAngle() - other->GetAngle();
     def.collideConnected = hinge.EnableCollision();
     def.enableLimit = hinge.UseLimits();
-    def.lowerAngle = hinge.LowerAngle() * kDegToRad;
-    def.upperAngle = hinge.UpperAngle() * kDegToRad;
+    def.lowerAngle = Radians(hinge.LowerAngle());
+    def.upperAngle = Radians(hinge.UpperAngle());
     rec.joint = w.world->CreateJoint(&def);
     own.body->SetAwake(true);
 }

@@ -1,6 +1,7 @@
 // After a step: the simulated placements go back to the objects, parents before children, so
 // that a child body's local placement is taken relative to its parent's new one.
 
+#include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/GameObject.h"
 
@@ -39,13 +40,13 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = rb->gameObject().transform();
         if (!t.Parent()) {
             if (moved) t.SetLocalPosition({p.x * kUnits, p.y * kUnits, t.LocalPosition().z});
-            if (turned) t.SetLocalRotation(angle * kRadToDeg);
+            if (turned) t.SetLocalRotation(Degrees(angle));
             rec.seen.position = {p.x * kUnits, p.y * kUnits};
             rec.seen.angle = t.LocalRotation();
             rec.seenVersion = t.Version();
         } else {
             if (moved) t.SetPosition({p.x * kUnits, p.y * kUnits, t.Position().z});
-            if (turned) t.SetRotation(angle * kRadToDeg);
+            if (turned) t.SetRotation(Degrees(angle));
             nested.push_back(slot);
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/GameObject.h"
 
@@ -70,14 +71,14 @@ void Rigidbody2D::SetVelocity(Vec2 velocity) {
 
 float Rigidbody2D::AngularVelocity() const {
     const Bound b = Find(m_handle);
-    return b ? b.rec->body->GetAngularVelocity() * kRadToDeg : m_angularVelocity;
+    return b ? Degrees(b.rec->body->GetAngularVelocity()) : m_angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     // Box2D's fixed rotation only drops the inertia: a spin set directly would still turn it.
     if (m_constraints & kFreezeRotation) degreesPerSecond = 0;
     m_angularVelocity = degreesPerSecond;
-    if (Bound b = Find(m_handle)) b.rec->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (Bound b = Find(m_handle)) b.rec->body->SetAngularVelocity(Radians(degreesPerSecond));
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {

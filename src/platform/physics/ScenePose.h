@@ -1,14 +1,13 @@
 #pragma once
-// Placements read from the scene's transforms for the physics world: an object's world pose,
-// and the local matrix of one transform (the same maths as Transform).
+// Placements read from the scene's transforms for the physics world: an object's world pose
+// and how recently anything up its chain moved.
 
-#include "platform/physics/ConvexMath.h"
+#include "platform/math/Vec.h"
 
 #include <cstdint>
 
 namespace sl {
 class GameObject;
-class Transform;
 } // namespace sl
 
 namespace sl::physics {
@@ -21,7 +20,6 @@ struct Pose {
     bool SamePlace(const Pose& o) const { return position == o.position && angle == o.angle; }
 };
 
-Affine2 LocalMatrix(const Transform& t);
 Pose WorldPose(const GameObject& object);
 /// The newest transform version from the object up to its root.
 uint64_t ChainVersion(const GameObject& object);

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/math/Angle.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Clock.h"
 
@@ -91,7 +92,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::SpawnOne() {
     Particle p;
-    const float angle = (direction + (Random01() - 0.5f) * spread) * 0.017453292f;
+    const float angle = Radians(direction + (Random01() - 0.5f) * spread);
     const float speed = Between(startSpeed);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     if (m_worldSpace) {
