@@ -44,17 +44,19 @@ TEST(ColorX, RGBToHexRoundsEachChannelOnce) {
 TEST(ColorX, HexToRGBReadsSixDigits) {
     ExpectColor(ColorX::HexToRGB("ff8000"), 1, 128.f / 255, 0, "ff8000");
     ExpectColor(ColorX::HexToRGB("ff8000aa"), 1, 128.f / 255, 0, "extra text ignored");
-    // An upper-case digit is no digit: it reads as -1.
-    ExpectColor(ColorX::HexToRGB("Ff8000"), (16 * -1 + 15) / 255.f, 128.f / 255, 0, "Ff8000");
-    // A prefix is not skipped.
-    ExpectColor(ColorX::HexToRGB("#ff8000"), (16 * -1 + 15) / 255.f, 248.f / 255, 0, "#ff8000");
+    // An upper-case digit is no digit: it reads as -1, so "Ff" is 16 * -1 + 15 = -1.
+    ExpectColor(ColorX::HexToRGB("Ff8000"), -1 / 255.f, 128.f / 255, 0, "Ff8000");
+    // A prefix is not skipped: "#f" is -1 as above, "f8" is 248 and "00" is 0.
+    ExpectColor(ColorX::HexToRGB("#ff8000"), -1 / 255.f, 248.f / 255, 0, "#ff8000");
     EXPECT_EQ(ColorX::RGBToHex(ColorX::HexToRGB("1a2b3c")), "1a2b3c");
 }
 
 TEST(ColorX, HexToRGBOfShortTextTreatsMissingDigitsAsInvalid) {
-    const float missingPair = (16 * -1 - 1) / 255.f;
+    // Two missing digits read -1 each: 16 * -1 - 1 = -17.
+    const float missingPair = -17 / 255.f;
     ExpectColor(ColorX::HexToRGB("ff"), 1, missingPair, missingPair, "ff");
-    ExpectColor(ColorX::HexToRGB("ff80f"), 1, 128.f / 255, (16 * 15 - 1) / 255.f, "ff80f");
+    // "f" and a missing digit: 16 * 15 - 1 = 239.
+    ExpectColor(ColorX::HexToRGB("ff80f"), 1, 128.f / 255, 239 / 255.f, "ff80f");
     ExpectColor(ColorX::HexToRGB(""), missingPair, missingPair, missingPair, "empty");
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -155,16 +157,25 @@ TEST(ExtentionMethods, ShuffleInPlaceReachesEveryOrderEvenly) {
                                   runs);
 }
 
+// The draws Random::UpTo(n) gives after Random::Seed(seed), for the ns in that order.
+std::vector<int> Draws(uint64_t seed, std::initializer_list<int> ns) {
+    Random::Seed(seed);
+    std::vector<int> out;
+    for (int n : ns)
+        out.push_back(Random::UpTo(n));
+    return out;
+}
+
 TEST(ExtentionMethods, ShuffleDrawsFromTheTopDown) {
-    // Swaps entry n with a draw from [0, n], n from the last index down to 1.
-    Random::Seed(42);
-    std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7};
-    for (int n = 7; n >= 1; --n)
-        std::swap(expected[size_t(n)], expected[size_t(Random::UpTo(n))]);
+    // Seed 42 draws 5, 3, 3, 0, 0, 1, 1 for n = 7 down to 1 (worked from PCG32's definition).
+    ASSERT_THAT(Draws(42, {7, 6, 5, 4, 3, 2, 1}), ElementsAre(5, 3, 3, 0, 0, 1, 1));
+    // Entry n swaps with entry draw(n), n from the last index down to 1:
+    // 0 1 2 3 4 5 6 7 -(7,5)-> 0 1 2 3 4 7 6 5 -(6,3)-> 0 1 2 6 4 7 3 5 -(5,3)-> 0 1 2 7 4 6 3 5
+    // -(4,0)-> 4 1 2 7 0 6 3 5 -(3,0)-> 7 1 2 4 0 6 3 5 -(2,1)-> 7 2 1 4 0 6 3 5 -(1,1)-> same.
     Random::Seed(42);
     std::vector<int> v = {0, 1, 2, 3, 4, 5, 6, 7};
     ExtentionMethods::Shuffle(v);
-    EXPECT_EQ(v, expected);
+    EXPECT_THAT(v, ElementsAre(7, 2, 1, 4, 0, 6, 3, 5));
 }
 
 TEST(ExtentionMethods, ShuffleCopiesLeaveTheSourceAndAreEven) {
@@ -179,16 +190,13 @@ TEST(ExtentionMethods, ShuffleCopiesLeaveTheSourceAndAreEven) {
         runs);
     EXPECT_THAT(source, ElementsAre(0, 1, 2));
 
-    // The inside-out order of draws: i from 1 up, j from [0, i].
+    // Inside out: entry i of the source goes to draw(i), and what stood there moves to the
+    // end. Seed 5 draws 0, 0, 3, 1, 4 for i = 1 up to 5 (worked from PCG32's definition):
+    // 10 -> 11 10 -> 12 10 11 -> 12 10 11 13 -> 12 14 11 13 10 -> 12 14 11 13 15 10.
+    ASSERT_THAT(Draws(5, {1, 2, 3, 4, 5}), ElementsAre(0, 0, 3, 1, 4));
     Random::Seed(5);
-    std::vector<int> expected = {10};
-    for (int i = 1; i < 6; ++i) {
-        const auto j = size_t(Random::UpTo(i));
-        expected.push_back(expected[j]);
-        expected[j] = 10 + i;
-    }
-    Random::Seed(5);
-    EXPECT_EQ(ExtentionMethods::ShuffleCopy(std::vector<int>{10, 11, 12, 13, 14, 15}), expected);
+    EXPECT_THAT(ExtentionMethods::ShuffleCopy(std::vector<int>{10, 11, 12, 13, 14, 15}),
+                ElementsAre(12, 14, 11, 13, 15, 10));
 
     EXPECT_TRUE(ExtentionMethods::ShuffleListCopy(std::vector<int>{}).empty());
     EXPECT_THAT(ExtentionMethods::ShuffleListCopy(std::vector<int>{4}), ElementsAre(4));
