@@ -6,21 +6,21 @@
 
 namespace sl {
 
-float Input::GetAxis(std::string_view name) {
+float Input::GetAxis(std::string_view name, CallSite where) {
     const InputSystem* s = InputSystem::Current();
-    return s ? s->Layer().GetAxis(name) : 0.0f;
+    return s ? s->Layer().GetAxis(name, where) : 0.0f;
 }
-bool Input::GetButton(std::string_view name) {
+bool Input::GetButton(std::string_view name, CallSite where) {
     const InputSystem* s = InputSystem::Current();
-    return s && s->Layer().GetButton(name);
+    return s && s->Layer().GetButton(name, where);
 }
-bool Input::GetButtonDown(std::string_view name) {
+bool Input::GetButtonDown(std::string_view name, CallSite where) {
     const InputSystem* s = InputSystem::Current();
-    return s && s->Layer().GetButtonDown(name);
+    return s && s->Layer().GetButtonDown(name, where);
 }
-bool Input::GetButtonUp(std::string_view name) {
+bool Input::GetButtonUp(std::string_view name, CallSite where) {
     const InputSystem* s = InputSystem::Current();
-    return s && s->Layer().GetButtonUp(name);
+    return s && s->Layer().GetButtonUp(name, where);
 }
 std::optional<Vec2> Input::PointerPressed() {
     const InputSystem* s = InputSystem::Current();

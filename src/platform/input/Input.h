@@ -1,7 +1,9 @@
 #pragma once
 // The game's controls, read from anywhere: named buttons and axes of the input layer of the
-// running game. Without one every button reads up and every axis 0.
+// running game. Without one every button reads up and every axis 0. A name that no binding
+// knows reads up (or 0) too, and its first read is reported with the caller's file and line.
 
+#include "platform/input/CallSite.h"
 #include "platform/input/InputDevice.h"
 #include "platform/math/Vec.h"
 
@@ -13,10 +15,10 @@ namespace sl {
 
 class Input {
 public:
-    static float GetAxis(std::string_view name);
-    static bool GetButton(std::string_view name);
-    static bool GetButtonDown(std::string_view name);
-    static bool GetButtonUp(std::string_view name);
+    static float GetAxis(std::string_view name, CallSite where = CallSite::Here());
+    static bool GetButton(std::string_view name, CallSite where = CallSite::Here());
+    static bool GetButtonDown(std::string_view name, CallSite where = CallSite::Here());
+    static bool GetButtonUp(std::string_view name, CallSite where = CallSite::Here());
     /// Where a finger or the mouse went down this frame (see InputSystem::PointerPressed).
     static std::optional<Vec2> PointerPressed();
     /// The device used last (the keyboard without an input layer).

@@ -1,9 +1,40 @@
 #include "platform/input/InputLayer.h"
 
+#include "platform/base/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace sl {
+namespace {
+
+// A source file's path from the source tree's root.
+std::string_view SourcePath(std::string_view file) {
+    constexpr std::string_view kRoot = SL_SOURCE_DIR "/";
+    return file.starts_with(kRoot) ? file.substr(kRoot.size()) : file;
+}
+
+// Whether `name` is new to `reported`; it is in it from now on.
+bool FirstTime(std::set<std::string, std::less<>>& reported, std::string_view name) {
+    if (reported.contains(name)) return false;
+    reported.emplace(name);
+    return true;
+}
+
+void Warn(std::string_view kind, std::string_view name, std::string_view from) {
+    Log::Warning("input: no binding knows the " + std::string(kind) + " \"" + std::string(name) +
+                 "\" (" + std::string(from) + ")");
+}
+
+std::string Describe(CallSite where) {
+    return "read at " + std::string(SourcePath(where.file)) + ":" + std::to_string(where.line);
+}
+
+std::string Describe(std::optional<uint64_t> frame) {
+    return frame ? "scripted for frame " + std::to_string(*frame) : "scripted";
+}
+
+} // namespace
 
 InputLayer::InputLayer(Bindings bindings) {
     SetBindings(std::move(bindings));
@@ -11,40 +42,74 @@ InputLayer::InputLayer(Bindings bindings) {
 
 void InputLayer::SetBindings(Bindings bindings) {
     m_bindings = std::move(bindings);
+    Bind();
+}
+
+void InputLayer::Bind() {
     for (const auto& [name, sources] : m_bindings.buttons)
         Button(name);
     for (const auto& [name, axis] : m_bindings.axes)
         Axis(name);
+    for (ButtonState& b : m_buttons) {
+        const auto it = m_bindings.buttons.find(b.name);
+        b.binding = it != m_bindings.buttons.end() ? std::optional(it->second) : std::nullopt;
+    }
+    for (AxisState& a : m_axes) {
+        const auto it = m_bindings.axes.find(a.name);
+        a.binding = it != m_bindings.axes.end() ? std::optional(it->second) : std::nullopt;
+    }
 }
 
-InputLayer::ButtonState& InputLayer::Button(std::string_view name) {
-    if (auto it = m_buttons.find(name); it != m_buttons.end()) return it->second;
-    const int count = static_cast<int>(m_buttons.size());
-    return m_buttons[std::string(name)] = {false, false, count < kRecordedButtons ? count : -1};
+InputLayer::ButtonState& InputLayer::Button(std::string_view name, std::optional<uint64_t> frame) {
+    if (auto it = m_buttonIndex.find(name); it != m_buttonIndex.end()) return m_buttons[it->second];
+    if (!m_bindings.buttons.contains(name) && FirstTime(m_unknownButtons, name))
+        Warn("button", name, Describe(frame));
+    const size_t index = m_buttons.size();
+    m_buttonIndex.emplace(name, index);
+    ButtonState& b = m_buttons.emplace_back();
+    b.name = name;
+    b.slot = index < static_cast<size_t>(kRecordedButtons) ? static_cast<int>(index) : -1;
+    return b;
 }
 
-InputLayer::AxisState& InputLayer::Axis(std::string_view name) {
-    if (auto it = m_axes.find(name); it != m_axes.end()) return it->second;
-    const int count = static_cast<int>(m_axes.size());
-    return m_axes[std::string(name)] = {0, count < kRecordedAxes ? count : -1};
+InputLayer::AxisState& InputLayer::Axis(std::string_view name, std::optional<uint64_t> frame) {
+    if (auto it = m_axisIndex.find(name); it != m_axisIndex.end()) return m_axes[it->second];
+    if (!m_bindings.axes.contains(name) && FirstTime(m_unknownAxes, name))
+        Warn("axis", name, Describe(frame));
+    const size_t index = m_axes.size();
+    m_axisIndex.emplace(name, index);
+    AxisState& a = m_axes.emplace_back();
+    a.name = name;
+    a.slot = index < static_cast<size_t>(kRecordedAxes) ? static_cast<int>(index) : -1;
+    return a;
 }
 
-void InputLayer::ScriptButton(std::string_view name, bool down) {
-    if (down)
-        m_scriptHeld.emplace(name);
-    else if (auto it = m_scriptHeld.find(name); it != m_scriptHeld.end())
-        m_scriptHeld.erase(it);
-    Button(name);
+const InputLayer::ButtonState* InputLayer::Known(std::string_view name, CallSite where) const {
+    if (auto it = m_buttonIndex.find(name); it != m_buttonIndex.end())
+        return &m_buttons[it->second];
+    if (FirstTime(m_unknownButtons, name)) Warn("button", name, Describe(where));
+    return nullptr;
 }
 
-void InputLayer::ScriptAxis(std::string_view name, float value) {
-    m_scriptAxes[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
-    Axis(name);
+const InputLayer::AxisState* InputLayer::KnownAxis(std::string_view name, CallSite where) const {
+    if (auto it = m_axisIndex.find(name); it != m_axisIndex.end()) return &m_axes[it->second];
+    if (FirstTime(m_unknownAxes, name)) Warn("axis", name, Describe(where));
+    return nullptr;
+}
+
+void InputLayer::ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame) {
+    Button(name, frame).scripted = down;
+}
+
+void InputLayer::ScriptAxis(std::string_view name, float value, std::optional<uint64_t> frame) {
+    Axis(name, frame).scripted = std::clamp(value, -1.0f, 1.0f);
 }
 
 void InputLayer::ClearScript() {
-    m_scriptHeld.clear();
-    m_scriptAxes.clear();
+    for (ButtonState& b : m_buttons)
+        b.scripted = false;
+    for (AxisState& a : m_axes)
+        a.scripted = 0;
 }
 
 bool InputLayer::Pressed(const PressSources& s, const KeyboardState& keys, const PadState& pad,
@@ -68,83 +133,77 @@ float InputLayer::PadAxisValue(float raw) const {
 
 void InputLayer::Update(const KeyboardState& keys, const PadState& pad,
                         const std::set<std::string, std::less<>>& touchHeld) {
-    for (auto& [name, state] : m_buttons) {
-        state.previous = state.held;
-        auto binding = m_bindings.buttons.find(name);
-        const bool device =
-            binding != m_bindings.buttons.end() && Pressed(binding->second, keys, pad, touchHeld);
-        state.held = device || m_scriptHeld.count(name) > 0;
+    for (ButtonState& b : m_buttons) {
+        b.previous = b.held;
+        b.held = b.scripted || (b.binding && Pressed(*b.binding, keys, pad, touchHeld));
     }
-    for (auto& [name, axis] : m_axes) {
+    for (AxisState& axis : m_axes) {
         float device = 0;
-        if (auto b = m_bindings.axes.find(name); b != m_bindings.axes.end()) {
-            const AxisBinding& a = b->second;
-            const float digital = (Pressed(a.positive, keys, pad, touchHeld) ? 1.0f : 0.0f) -
-                                  (Pressed(a.negative, keys, pad, touchHeld) ? 1.0f : 0.0f);
-            const float analog = a.padAxis ? PadAxisValue(pad.Axis(*a.padAxis)) : 0.0f;
+        if (const auto& a = axis.binding) {
+            const float digital = (Pressed(a->positive, keys, pad, touchHeld) ? 1.0f : 0.0f) -
+                                  (Pressed(a->negative, keys, pad, touchHeld) ? 1.0f : 0.0f);
+            const float analog = a->padAxis ? PadAxisValue(pad.Axis(*a->padAxis)) : 0.0f;
             device = std::fabs(analog) > std::fabs(digital) ? analog : digital;
         }
-        auto scripted = m_scriptAxes.find(name);
-        axis.value =
-            scripted != m_scriptAxes.end() && scripted->second != 0 ? scripted->second : device;
+        axis.value = axis.scripted != 0 ? axis.scripted : device;
     }
 }
 
 InputFrame InputLayer::Capture() const {
     InputFrame f;
-    for (const auto& [name, state] : m_buttons)
-        if (state.held && state.slot >= 0) f.held |= uint64_t{1} << state.slot;
-    for (const auto& [name, axis] : m_axes)
-        if (axis.slot >= 0) f.axes[static_cast<size_t>(axis.slot)] = axis.value;
+    for (const ButtonState& b : m_buttons)
+        if (b.held && b.slot >= 0) f.held |= uint64_t{1} << b.slot;
+    for (const AxisState& a : m_axes)
+        if (a.slot >= 0) f.axes[static_cast<size_t>(a.slot)] = a.value;
     return f;
 }
 
 void InputLayer::Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live) {
-    for (auto& [name, state] : m_buttons)
-        if (!live.count(name)) state.held = state.slot >= 0 && (frame.held >> state.slot & 1) != 0;
-    for (auto& [name, axis] : m_axes)
-        if (!live.count(name))
-            axis.value = axis.slot >= 0 ? frame.axes[static_cast<size_t>(axis.slot)] : 0.0f;
+    for (ButtonState& b : m_buttons)
+        if (!live.count(b.name)) b.held = b.slot >= 0 && (frame.held >> b.slot & 1) != 0;
+    for (AxisState& a : m_axes)
+        if (!live.count(a.name))
+            a.value = a.slot >= 0 ? frame.axes[static_cast<size_t>(a.slot)] : 0.0f;
 }
 
 uint64_t InputLayer::ButtonSlots(bool (*keep)(const std::string& name)) const {
     uint64_t mask = 0;
-    for (const auto& [name, state] : m_buttons)
-        if (state.slot >= 0 && keep(name)) mask |= uint64_t{1} << state.slot;
+    for (const ButtonState& b : m_buttons)
+        if (b.slot >= 0 && keep(b.name)) mask |= uint64_t{1} << b.slot;
     return mask;
 }
 
-bool InputLayer::GetButton(std::string_view name) const {
-    auto it = m_buttons.find(name);
-    return it != m_buttons.end() && it->second.held;
+bool InputLayer::GetButton(std::string_view name, CallSite where) const {
+    const ButtonState* b = Known(name, where);
+    return b && b->held;
 }
 
-bool InputLayer::GetButtonDown(std::string_view name) const {
-    auto it = m_buttons.find(name);
-    return it != m_buttons.end() && it->second.held && !it->second.previous;
+bool InputLayer::GetButtonDown(std::string_view name, CallSite where) const {
+    const ButtonState* b = Known(name, where);
+    return b && b->held && !b->previous;
 }
 
-bool InputLayer::GetButtonUp(std::string_view name) const {
-    auto it = m_buttons.find(name);
-    return it != m_buttons.end() && !it->second.held && it->second.previous;
+bool InputLayer::GetButtonUp(std::string_view name, CallSite where) const {
+    const ButtonState* b = Known(name, where);
+    return b && !b->held && b->previous;
 }
 
-float InputLayer::GetAxis(std::string_view name) const {
-    auto it = m_axes.find(name);
-    return it != m_axes.end() ? it->second.value : 0.0f;
+float InputLayer::GetAxis(std::string_view name, CallSite where) const {
+    const AxisState* a = KnownAxis(name, where);
+    return a ? a->value : 0.0f;
 }
 
 std::set<std::string, std::less<>> InputLayer::ButtonNames() const {
     std::set<std::string, std::less<>> out;
-    for (const auto& [name, state] : m_buttons)
-        out.insert(name);
+    for (const ButtonState& b : m_buttons)
+        out.insert(b.name);
     return out;
 }
 
 std::set<std::string, std::less<>> InputLayer::AxisNames() const {
     std::set<std::string, std::less<>> out;
-    for (const auto& [name, axis] : m_axes)
-        out.insert(name);
+    for (const AxisState& a : m_axes)
+        out.insert(a.name);
     return out;
 }
 

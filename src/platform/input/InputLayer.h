@@ -4,11 +4,14 @@
 // scripted input, through the bindings.
 
 #include "platform/input/Bindings.h"
+#include "platform/input/CallSite.h"
 #include "platform/input/KeyboardState.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,19 +52,22 @@ public:
     void SetBindings(Bindings bindings);
 
     /// Scripted input: a button held from down to up; an axis value that stands until changed
-    /// (0 hands the axis back to the devices).
-    void ScriptButton(std::string_view name, bool down);
-    void ScriptAxis(std::string_view name, float value);
+    /// (0 hands the axis back to the devices). A name without a binding still answers, and is
+    /// reported once, naming the script's frame when given.
+    void ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame = {});
+    void ScriptAxis(std::string_view name, float value, std::optional<uint64_t> frame = {});
     void ClearScript();
 
     /// Computes this frame's buttons and axes.
     void Update(const KeyboardState& keys, const PadState& pad,
                 const std::set<std::string, std::less<>>& touchHeld);
 
-    bool GetButton(std::string_view name) const;
-    bool GetButtonDown(std::string_view name) const;
-    bool GetButtonUp(std::string_view name) const;
-    float GetAxis(std::string_view name) const;
+    /// A name that is neither bound nor scripted reads up (or 0), and the first read of it
+    /// writes one warning naming it and `where`.
+    bool GetButton(std::string_view name, CallSite where = CallSite::Here()) const;
+    bool GetButtonDown(std::string_view name, CallSite where = CallSite::Here()) const;
+    bool GetButtonUp(std::string_view name, CallSite where = CallSite::Here()) const;
+    float GetAxis(std::string_view name, CallSite where = CallSite::Here()) const;
 
     /// This frame's buttons and axes (the keys are the input system's).
     InputFrame Capture() const;
@@ -78,26 +84,40 @@ public:
     std::set<std::string, std::less<>> AxisNames() const;
 
 private:
+    // Each name is interned once, when a binding or the script first names it: its state, its
+    // binding and its frame-record slot (its place in the order of interning, -1 past the
+    // record's size) are found by index from then on.
     struct ButtonState {
-        bool held = false, previous = false;
-        int slot = -1; // in InputFrame::held; -1 past kRecordedButtons
+        std::string name;
+        std::optional<PressSources> binding; // none for a name only the script uses
+        bool held = false, previous = false, scripted = false;
+        int slot = -1;
     };
     struct AxisState {
+        std::string name;
+        std::optional<AxisBinding> binding;
         float value = 0;
-        int slot = -1; // in InputFrame::axes; -1 past kRecordedAxes
+        float scripted = 0; // 0: the devices decide
+        int slot = -1;
     };
-    /// The button or axis of that name, made (with the next free slot) when new.
-    ButtonState& Button(std::string_view name);
-    AxisState& Axis(std::string_view name);
+    /// Interns every bound name and gives each interned name its binding (or none).
+    void Bind();
+    /// The button or axis of that name, interned when new.
+    ButtonState& Button(std::string_view name, std::optional<uint64_t> frame = {});
+    AxisState& Axis(std::string_view name, std::optional<uint64_t> frame = {});
+    /// The button or axis of that name; none, reported once, when nothing knows it.
+    const ButtonState* Known(std::string_view name, CallSite where) const;
+    const AxisState* KnownAxis(std::string_view name, CallSite where) const;
     bool Pressed(const PressSources& s, const KeyboardState& keys, const PadState& pad,
                  const std::set<std::string, std::less<>>& touchHeld) const;
     float PadAxisValue(float raw) const;
 
     Bindings m_bindings;
-    std::set<std::string, std::less<>> m_scriptHeld;
-    std::map<std::string, float, std::less<>> m_scriptAxes;
-    std::map<std::string, ButtonState, std::less<>> m_buttons;
-    std::map<std::string, AxisState, std::less<>> m_axes;
+    std::vector<ButtonState> m_buttons; // in the order of interning
+    std::vector<AxisState> m_axes;
+    std::map<std::string, size_t, std::less<>> m_buttonIndex, m_axisIndex;
+    // Names reported as unknown, each once.
+    mutable std::set<std::string, std::less<>> m_unknownButtons, m_unknownAxes;
 };
 
 } // namespace sl

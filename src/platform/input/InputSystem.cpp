@@ -281,13 +281,13 @@ void InputSystem::ApplyScript() {
     for (const InputEvent& e : m_queued) {
         switch (e.kind) {
         case InputEvent::Kind::ButtonDown:
-            m_layer.ScriptButton(e.name, true);
+            m_layer.ScriptButton(e.name, true, e.frame);
             break;
         case InputEvent::Kind::ButtonUp:
-            m_layer.ScriptButton(e.name, false);
+            m_layer.ScriptButton(e.name, false, e.frame);
             break;
         case InputEvent::Kind::Axis:
-            m_layer.ScriptAxis(e.name, e.value);
+            m_layer.ScriptAxis(e.name, e.value, e.frame);
             break;
         case InputEvent::Kind::KeyDown:
         case InputEvent::Kind::KeyUp:
