@@ -20,7 +20,6 @@
 #include "platform/save/SaveStore.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -177,10 +176,8 @@ public:
             UseSavedSettings(m_save->Data().settings, m_cl, mediaOptions);
             mediaOptions.remappedFrom = m_save->Path() + ": settings: bindings";
         }
-        if (m_project) {
-            const std::string mappings = m_project->Dir() + "/gamecontrollerdb.txt";
-            if (std::filesystem::exists(mappings)) mediaOptions.controllerMappings = mappings;
-        }
+        if (m_project)
+            mediaOptions.controllerMappings = InputSystem::MappingsFileIn(m_project->Dir());
         FirstScene firstScene(m_engine, m_cl);
         m_media = MediaSession::Start(m_engine, m_project.get(), mediaOptions, error);
         if (!m_media) {

@@ -119,6 +119,17 @@ void EventInjector::DetachPad(int pad) {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+std::string EventInjector::PadGuid(int pad) {
+    auto it = Pads().find(pad);
+    if (it == Pads().end()) return {};
+    SDL_JoystickGUID guid = SDL_JoystickGetGUID(it->second.joystick);
+    // Bytes 2 and 3 hold a checksum of the name, which mapping files leave out.
+    guid.data[2] = guid.data[3] = 0;
+    char text[33] = {};
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
+    return text;
+}
+
 void EventInjector::PadButton(int pad, sl::PadButton button, bool down) {
     auto it = Pads().find(pad);
     if (it == Pads().end()) return;

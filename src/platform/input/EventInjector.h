@@ -7,6 +7,7 @@
 #include "platform/input/PadControl.h"
 
 #include <cstdint>
+#include <string>
 
 namespace sl {
 
@@ -26,6 +27,8 @@ public:
     /// Attaches a virtual controller; returns its handle, or -1 with the SDL error logged.
     static int AttachPad();
     static void DetachPad(int pad);
+    /// The controller's GUID as SDL's mapping files write it (without the name's checksum).
+    static std::string PadGuid(int pad);
     static void PadButton(int pad, PadButton button, bool down);
     /// `value` in -1..1, in our convention (stick y positive upwards).
     static void PadAxis(int pad, PadAxis axis, float value);

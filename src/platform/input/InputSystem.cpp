@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -218,6 +219,12 @@ int InputSystem::AddControllerMappings(const std::string& file) {
     const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
     if (added < 0) Log::Warning("input: " + file + ": " + SDL_GetError());
     return added;
+}
+
+std::string InputSystem::MappingsFileIn(const std::string& folder) {
+    const std::string file = folder + "/gamecontrollerdb.txt";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::string();
 }
 
 int InputSystem::ControllerCount() const {

@@ -69,6 +69,9 @@ public:
     /// Reads controller mappings in SDL's community format (gamecontrollerdb.txt); the number
     /// read, or -1 with a warning line naming the file.
     static int AddControllerMappings(const std::string& file);
+    /// The mappings file of the data folder `folder` (gamecontrollerdb.txt), or empty when it
+    /// has none.
+    static std::string MappingsFileIn(const std::string& folder);
     /// A mappings file to read when the controllers start (none when empty).
     void SetControllerMappings(std::string file) { m_mappings = std::move(file); }
     /// Where a finger or the left mouse button went down this frame, off the on-screen buttons,
