@@ -53,7 +53,8 @@ protected:
         field = value;
         Touch();
     }
-    void Touch() { ++m_shapeVersion; }
+    /// A new shape version, announced to the scene's observers (the world rebuilds it).
+    void Touch();
 
 private:
     bool m_enabled = true;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TriggerContacts.h"
 #include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>
@@ -27,9 +28,19 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o, uint32_t worldId)
           b2Vec2(settings.gravity.x / physics::kUnits, settings.gravity.y / physics::kUnits))) {
     b2BodyDef def;
     ground = world->CreateBody(&def);
+    triggerContacts = std::make_unique<physics::TriggerContacts>(*this);
+    world->SetContactListener(triggerContacts.get());
+    // Everything already in the scene joins at the first sync; later changes are announced.
+    for (const TypeInfo* type : {&Rigidbody2D::StaticType(), &Collider2D::StaticType()})
+        for (Component* c : scene.Registry(*type))
+            ComponentAdded(*c);
+    scene.AddObserver(*this);
 }
 
-PhysicsWorld::Impl::~Impl() = default;
+PhysicsWorld::Impl::~Impl() {
+    scene.RemoveObserver(*this);
+    world->SetContactListener(nullptr);
+}
 
 b2Body* PhysicsWorld::Impl::Anchor() {
     if (!anchor) {

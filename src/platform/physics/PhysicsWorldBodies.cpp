@@ -32,18 +32,20 @@ bool Live(const Component& c) {
 } // namespace
 
 void PhysicsWorld::Impl::SyncBodies() {
-    for (Component* c : scene.Registry(Rigidbody2D::StaticType())) {
-        auto& rb = static_cast<Rigidbody2D&>(*c);
-        if (!rb.Handle().IsEmpty() && rb.Handle().world != id) continue; // another world's
-        BodyRecord* rec = Body(rb.Handle());
-        if (!Live(rb)) {
-            if (rec) ReleaseBody(rb.Handle());
-            continue;
-        }
-        if (!rec)
-            CreateBody(rb);
-        else
-            SyncBodyPose(*rec, rb);
+    QueueMoved();
+    TakeQueued(queuedBodies, taken);
+    for (Component* c : taken)
+        SyncBody(static_cast<Rigidbody2D&>(*c));
+}
+
+void PhysicsWorld::Impl::SyncBody(Rigidbody2D& rb) {
+    BodyRecord* rec = Body(rb.Handle());
+    if (!Live(rb)) {
+        if (rec) ReleaseBody(rb.Handle());
+    } else if (!rec) {
+        CreateBody(rb);
+    } else {
+        SyncBodyPose(*rec, rb);
     }
 }
 
@@ -70,8 +72,8 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
     rec.seenVersion = ChainVersion(rb.gameObject());
     rec.written = {def.position.x, def.position.y};
     rec.writtenAngle = def.angle;
-    rec.massDirty = true;
     const uint32_t slot = bodies.Add(std::move(rec));
+    MarkMass(slot);
     bodies[slot].body->GetUserData().pointer = slot + 1;
     rb.Handle() = HandleOf(slot, bodies.Generation(slot));
     if (bodyOfObject.size() <= object.index) bodyOfObject.resize(object.index + 1u, 0);
@@ -79,6 +81,8 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody2D& rb) {
     RebuildFreeze(bodies[slot], rb);
     writeOrderDirty = true;
     ++bodiesEpoch;
+    // The colliders below now belong to it.
+    QueueSubtree(rb.gameObject());
 }
 
 void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec, Rigidbody2D& rb) {
@@ -109,12 +113,14 @@ void PhysicsWorld::Impl::ReleaseBody(PhysicsHandle h) {
     DestroyJointsOn(h.slot);
     if (rec->freeze) world->DestroyJoint(rec->freeze);
     // Its colliders' fixtures go with the body; they join another body at the next sync.
-    for (uint32_t i = 0; i < colliders.Size(); ++i)
-        if (colliders.Used(i) && colliders[i].body == static_cast<int>(h.slot)) {
-            colliders[i].fixtures.clear();
-            colliders[i].built = false;
-            colliders[i].body = -1;
-        }
+    for (const uint32_t slot : rec->colliders) {
+        ColliderRecord& c = colliders[slot];
+        c.fixtures.clear();
+        c.built = false;
+        c.body = -1;
+        if (Collider2D* collider = c.component.Get()) Queue(*collider);
+    }
+    rec->colliders.clear();
     world->DestroyBody(rec->body);
     if (rec->object.index < bodyOfObject.size()) bodyOfObject[rec->object.index] = 0;
     if (Rigidbody2D* rb = rec->component.Get()) rb->Handle().Reset();
@@ -132,7 +138,7 @@ void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
     const bool fixedRotation = (flags & kFreezeRotation) != 0;
     if (rec.body->IsFixedRotation() != fixedRotation) {
         rec.body->SetFixedRotation(fixedRotation);
-        rec.massDirty = true;
+        MarkMass(static_cast<uint32_t>(rec.body->GetUserData().pointer - 1));
     }
     if (rec.body->GetType() != b2_dynamicBody) return;
     const bool fx = (flags & kFreezePositionX) != 0, fy = (flags & kFreezePositionY) != 0;
@@ -212,9 +218,12 @@ void PhysicsWorld::Impl::SetBodyType(BodyRecord& rec, const Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::UpdateMasses() {
-    for (uint32_t i = 0; i < bodies.Size(); ++i)
-        if (bodies.Used(i) && bodies[i].massDirty)
-            if (const Rigidbody2D* rb = bodies[i].component.Get()) ApplyMass(bodies[i], *rb);
+    if (massQueue.empty()) return;
+    std::sort(massQueue.begin(), massQueue.end());
+    for (const uint32_t slot : massQueue)
+        if (bodies.Used(slot) && bodies[slot].massDirty)
+            if (const Rigidbody2D* rb = bodies[slot].component.Get()) ApplyMass(bodies[slot], *rb);
+    massQueue.clear();
 }
 
 } // namespace sl

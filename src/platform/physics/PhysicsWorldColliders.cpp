@@ -173,8 +173,7 @@ static void BuildTilemap(b2Body& body, ColliderRecord& rec, const TilemapCollide
 }
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRecord& rec) {
-    if (rec.body >= 0 && !rec.fixtures.empty())
-        bodies[static_cast<uint32_t>(rec.body)].massDirty = true;
+    if (rec.body >= 0 && !rec.fixtures.empty()) MarkMass(static_cast<uint32_t>(rec.body));
     for (b2Fixture* f : rec.fixtures)
         f->GetBody()->DestroyFixture(f);
     rec.fixtures.clear();
@@ -197,7 +196,7 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
     rec.trigger = c.IsTrigger();
     rec.tilemap = dynamic_cast<const TilemapCollider2D*>(&c) != nullptr;
     rec.shapeVersion = c.ShapeVersion();
-    if (rec.body >= 0) w.bodies[static_cast<uint32_t>(rec.body)].massDirty = true;
+    if (rec.body >= 0) w.MarkMass(static_cast<uint32_t>(rec.body));
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
@@ -206,50 +205,51 @@ void PhysicsWorld::Impl::SyncColliders() {
     // body came or went: every built collider's placement stands.
     const bool placed =
         placedThrough == Transform::LatestVersion() && placedBodiesEpoch == bodiesEpoch;
-    for (Component* comp : scene.Registry(Collider2D::StaticType())) {
-        auto& c = static_cast<Collider2D&>(*comp);
-        if (!c.Handle().IsEmpty() && c.Handle().world != id) continue;
-        const bool live =
-            c.Enabled() && !c.IsDestroyPending() && c.gameObject().ActiveInHierarchy();
-        ColliderRecord* rec = Collider(c.Handle());
-        if (!live) {
-            if (rec) ReleaseCollider(c.Handle());
-            continue;
-        }
-        if (!rec) {
-            ColliderRecord fresh;
-            fresh.component = Ref<Collider2D>(c);
-            fresh.serial = nextSerial++;
-            const uint32_t slot = colliders.Add(std::move(fresh));
-            c.Handle() = HandleOf(slot, colliders.Generation(slot));
-            rec = &colliders[slot];
-        }
-        const int layer = c.gameObject().Layer();
-        const bool same =
-            rec->built && rec->shapeVersion == c.ShapeVersion() && rec->layer == layer;
-        if (same && placed) continue;
-        const PlaceEntry& place = Place(*this, c.gameObject());
-        if (same) {
-            if (rec->placeRevision == place.revision) continue;
-            // Worked out anew, perhaps to the same result.
-            rec->placeRevision = place.revision;
-            if (rec->body == place.body && rec->relative == place.relative) continue;
-        }
-        DestroyFixtures(*rec);
-        rec->body = place.body;
-        rec->relative = place.relative;
-        rec->placeRevision = place.revision;
-        rec->layer = layer;
-        Build(*this, c.Handle().slot, c);
-    }
+    TakeQueued(queuedColliders, taken);
+    for (Component* c : taken)
+        SyncCollider(static_cast<Collider2D&>(*c), placed);
     placedThrough = Transform::LatestVersion();
     placedBodiesEpoch = bodiesEpoch;
+}
+
+void PhysicsWorld::Impl::SyncCollider(Collider2D& c, bool placed) {
+    const bool live = c.Enabled() && !c.IsDestroyPending() && c.gameObject().ActiveInHierarchy();
+    ColliderRecord* rec = Collider(c.Handle());
+    if (!live) {
+        if (rec) ReleaseCollider(c.Handle());
+        return;
+    }
+    if (!rec) {
+        ColliderRecord fresh;
+        fresh.component = Ref<Collider2D>(c);
+        fresh.serial = nextSerial++;
+        const uint32_t slot = colliders.Add(std::move(fresh));
+        c.Handle() = HandleOf(slot, colliders.Generation(slot));
+        rec = &colliders[slot];
+    }
+    const int layer = c.gameObject().Layer();
+    const bool same = rec->built && rec->shapeVersion == c.ShapeVersion() && rec->layer == layer;
+    if (same && placed) return;
+    const PlaceEntry& place = Place(*this, c.gameObject());
+    if (same) {
+        if (rec->placeRevision == place.revision) return;
+        // Worked out anew, perhaps to the same result.
+        rec->placeRevision = place.revision;
+        if (rec->body == place.body && rec->relative == place.relative) return;
+    }
+    DestroyFixtures(*rec);
+    BindCollider(c.Handle().slot, place.body);
+    rec->relative = place.relative;
+    rec->placeRevision = place.revision;
+    rec->layer = layer;
+    Build(*this, c.Handle().slot, c);
 }
 
 void PhysicsWorld::Impl::ReleaseCollider(PhysicsHandle h) {
     ColliderRecord* rec = Collider(h);
     if (!rec) return;
     DestroyFixtures(*rec);
+    BindCollider(h.slot, -1);
     if (Collider2D* c = rec->component.Get()) c->Handle().Reset();
     colliders.Remove(h.slot);
 }

@@ -10,6 +10,7 @@
 #include "platform/physics/ScenePose.h"
 #include "platform/physics/TilemapCollider2D.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObserver.h"
 
 #include <memory>
 #include <vector>
@@ -39,7 +40,9 @@ struct BodyRecord {
     /// Box2D's position (metres) and angle when last written to the object.
     Vec2 written{};
     float writtenAngle = 0;
-    bool massDirty = false;
+    bool massDirty = false; // listed in the world's mass queue
+    /// The slots of the colliders shaped on this body.
+    std::vector<uint32_t> colliders;
 };
 
 struct ColliderRecord {
@@ -138,6 +141,8 @@ struct TriggerPair {
     }
 };
 
+class TriggerContacts;
+
 /// A tile map's outlines in its body's frame (world units), solid on the left of each loop.
 std::vector<std::vector<Vec2>> TileLoops(const TilemapCollider2D& map, const Affine2& relative);
 
@@ -148,9 +153,15 @@ void WakeAfterAdding(b2Fixture& fixture);
 
 namespace sl {
 
-struct PhysicsWorld::Impl {
+// The world follows the scene through its announcements: a component that joined or changed,
+// an object whose activity or layer changed, a watched transform that moved. Each sync looks
+// only at what they named, in the order the components joined the scene, so a world standing
+// still costs nothing to sync and the Box2D calls come in the same order as from a full walk.
+struct PhysicsWorld::Impl final : SceneObserver {
     Impl(PhysicsWorld& owner, uint32_t id);
     ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     PhysicsWorld& owner;
     Scene& scene;
@@ -178,6 +189,7 @@ struct PhysicsWorld::Impl {
     bool writeOrderDirty = false;
     uint64_t nextSerial = 1;
     std::vector<physics::TriggerPair> touching, touchingNext;
+    std::unique_ptr<physics::TriggerContacts> triggerContacts;
     // Kept between frames so that trigger events and casts allocate nothing in steady play.
     std::vector<physics::TriggerEvent> triggerEvents;
     std::vector<uint32_t> castSlots;
@@ -210,8 +222,31 @@ struct PhysicsWorld::Impl {
     void Sync();
     void Step(float dt);
 
+    // Following the scene (WorldChanges.cpp).
+    void ComponentAdded(Component& component) override;
+    void ComponentChanged(Component& component) override;
+    void ObjectChanged(GameObject& object) override;
+    void ObjectMoved(GameObject& object) override;
+    /// Has the world look at a body or collider again at the next sync.
+    void Queue(Component& component);
+    /// The same for every body and collider on objects at and below `root` that are watched.
+    void QueueSubtree(const GameObject& root);
+    /// The queued bodies or colliders of this world (or of none yet), in joining order.
+    void TakeQueued(std::vector<ObjectId>& queue, std::vector<Component*>& out);
+    void QueueMoved();
+    void MarkMass(uint32_t bodySlot);
+    void BindCollider(uint32_t colliderSlot, int bodySlot);
+    std::vector<ObjectId> queuedId;           // by object index: the id queued there, if any
+    std::vector<ObjectId> movedObjects;       // watched subtrees that moved since the last sync
+    std::vector<ObjectId> queuedBodies;       // Rigidbody2D components to look at
+    std::vector<ObjectId> queuedColliders;    // Collider2D components to look at
+    std::vector<Component*> taken;            // the queue being worked through
+    std::vector<uint32_t> massQueue;          // bodies whose mass is to be worked out again
+    std::vector<const GameObject*> walkStack; // QueueSubtree's
+
     // Bodies (WorldBodies.cpp).
     void SyncBodies();
+    void SyncBody(Rigidbody2D& rb);
     void CreateBody(Rigidbody2D& rb);
     void SyncBodyPose(physics::BodyRecord& rec, Rigidbody2D& rb);
     void ReleaseBody(PhysicsHandle h);
@@ -224,6 +259,7 @@ struct PhysicsWorld::Impl {
 
     // Colliders (WorldColliders.cpp).
     void SyncColliders();
+    void SyncCollider(Collider2D& c, bool placed);
     void ReleaseCollider(PhysicsHandle h);
     void DestroyFixtures(physics::ColliderRecord& rec);
 

@@ -1,14 +1,14 @@
-// Trigger events. After each step the world takes Box2D's touching contacts that involve a
-// trigger (a sensor) and compares them with the previous step's: a new pair is an enter, a
+// Trigger events. After each step the world takes the pairs of colliders with a touching
+// contact that involves a trigger (a sensor), kept as Box2D reports contacts beginning and
+// ending to touch, and compares them with the previous step's: a new pair is an enter, a
 // lasting one a stay. As in Box2D, a pair needs a dynamic body on one side, and its state is
 // that of the step's start (it lags the step's motion by one step). Pairs are keyed by
 // collider, not by fixture, so rebuilding a shape (reparenting, a body added above) does not
 // end a contact; a disabled or destroyed collider leaves its pairs silently.
 
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/TriggerContacts.h"
 #include "platform/scene/Scene.h"
-
-#include <box2d/box2d.h>
 
 #include <algorithm>
 
@@ -38,22 +38,32 @@ void Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
 
 } // namespace
 
-void PhysicsWorld::Impl::UpdateTriggers() {
-    std::vector<TriggerPair>& now = touchingNext;
-    now.clear();
-    for (b2Contact* contact = world->GetContactList(); contact; contact = contact->GetNext()) {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!contact->IsTouching() || !(fa->IsSensor() || fb->IsSensor())) continue;
-        const uintptr_t ta = fa->GetUserData().pointer, tb = fb->GetUserData().pointer;
-        if (ta == 0 || tb == 0) continue;
-        const uint32_t sa = static_cast<uint32_t>(ta - 1), sb = static_cast<uint32_t>(tb - 1);
-        const uint64_t a = colliders[sa].serial, b = colliders[sb].serial;
-        now.push_back(a < b ? TriggerPair{a, b, sa, sb} : TriggerPair{b, a, sb, sa});
+void TriggerContacts::Count(b2Contact& contact, int delta) {
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    const uintptr_t ta = fa->GetUserData().pointer, tb = fb->GetUserData().pointer;
+    if (ta == 0 || tb == 0) return;
+    const uint32_t sa = static_cast<uint32_t>(ta - 1), sb = static_cast<uint32_t>(tb - 1);
+    const uint64_t a = m_world.colliders[sa].serial, b = m_world.colliders[sb].serial;
+    const TriggerPair pair = a < b ? TriggerPair{a, b, sa, sb} : TriggerPair{b, a, sb, sa};
+    const auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), pair);
+    const auto i = at - m_pairs.begin();
+    const bool known = at != m_pairs.end() && *at == pair;
+    if (delta > 0 && !known) {
+        m_pairs.insert(at, pair);
+        m_counts.insert(m_counts.begin() + i, 1);
+    } else if (known && (m_counts[static_cast<size_t>(i)] += delta) == 0) {
+        m_pairs.erase(at);
+        m_counts.erase(m_counts.begin() + i);
     }
-    std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
-    if (now.empty() && touching.empty()) return;
+}
+
+void PhysicsWorld::Impl::UpdateTriggers() {
+    const std::vector<TriggerPair>& tracked = triggerContacts->Touching();
+    if (tracked.empty() && touching.empty()) return;
+    std::vector<TriggerPair>& now = touchingNext;
+    now.assign(tracked.begin(), tracked.end());
     // Taken out while the handlers run: one that steps the world again finds an empty list.
     std::vector<TriggerEvent> events;
     events.swap(triggerEvents);

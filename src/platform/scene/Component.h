@@ -43,6 +43,9 @@ public:
     /// Called when this component's object, or one above it, moved to another parent.
     virtual void OnHierarchyChanged() {}
 
+    /// Its place in the order of joining the live scene: registries list components in it.
+    uint64_t JoinOrder() const { return m_joinOrder; }
+
 protected:
     Component() = default;
 
@@ -51,6 +54,7 @@ private:
     friend class Scene;
     friend class Behaviour;
     GameObject* m_gameObject = nullptr;
+    uint64_t m_joinOrder = 0;
     bool m_awoken = false;
 };
 

@@ -14,6 +14,12 @@ bool GameObject::IsLive() const {
     return m_scene->HandlersRun();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (m_layer == (layer & 31)) return;
+    m_layer = layer & 31;
+    m_scene->AnnounceChange(*this);
+}
+
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;

@@ -18,7 +18,7 @@ public:
     const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     int Layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer & 31; }
+    void SetLayer(int layer);
 
     bool ActiveSelf() const { return m_activeSelf; }
     bool ActiveInHierarchy() const { return m_activeInHierarchy; }

@@ -81,8 +81,30 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent);
 }
 
+void Scene::RemoveObserver(SceneObserver& observer) {
+    std::erase(m_observers, &observer);
+}
+
+void Scene::AnnounceMove(GameObject& object) {
+    for (SceneObserver* o : m_observers)
+        o->ObjectMoved(object);
+}
+
+void Scene::AnnounceChange(GameObject& object) {
+    for (SceneObserver* o : m_observers)
+        o->ObjectChanged(object);
+}
+
+void Scene::AnnounceChange(Component& component) {
+    for (SceneObserver* o : m_observers)
+        o->ComponentChanged(component);
+}
+
 void Scene::Register(Component& c) {
     if (m_kind != Kind::Live) return;
+    c.m_joinOrder = ++m_joined;
+    for (SceneObserver* o : m_observers)
+        o->ComponentAdded(c);
     for (const TypeInfo* t = &c.Type(); t; t = t->Base()) {
         if (m_registries.size() <= t->Index()) m_registries.resize(TypeInfo::Count() + 1);
         m_registries[t->Index()].Add(&c);
@@ -140,6 +162,7 @@ void Scene::ApplyActivity(GameObject& root) {
         if (now == o->m_activeInHierarchy) continue;
         o->m_activeInHierarchy = now;
         (now ? activated : deactivated).push_back(o);
+        AnnounceChange(*o);
     }
     if (!HandlersRun()) return;
     for (const Ref<GameObject>& o : Refs(deactivated))
@@ -227,6 +250,7 @@ void Scene::Destroy(GameObject& object) {
         o->MarkDestroyPending();
         for (const auto& c : o->m_components)
             c->MarkDestroyPending();
+        AnnounceChange(*o);
     }
     m_destroyObjects.emplace_back(&object);
     if (m_kind == Kind::Inert) FlushDestroyed();
@@ -235,6 +259,7 @@ void Scene::Destroy(GameObject& object) {
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyPending()) return;
     component.MarkDestroyPending();
+    AnnounceChange(component);
     m_destroyComponents.emplace_back(&component);
 }
 
@@ -261,10 +286,7 @@ void Scene::DestroyNow(GameObject& object) {
         }
     }
     Ended(ended);
-    if (Transform* parent = object.transform().Parent()) {
-        auto& siblings = const_cast<std::vector<Transform*>&>(parent->Children());
-        std::erase(siblings, &object.transform());
-    }
+    object.transform().DropFromParent();
 }
 
 void Scene::DestroyComponentNow(Component& c) {

@@ -7,6 +7,7 @@
 // objects and their level data.
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObserver.h"
 
 #include <array>
 #include <deque>
@@ -105,6 +106,15 @@ public:
     using EndHook = std::function<void(std::span<const ObjectId>)>;
     void SetEndHook(EndHook hook) { m_endHook = std::move(hook); }
 
+    /// Observers of the live scene's changes (see SceneObserver); the observer removes itself
+    /// before it goes.
+    void AddObserver(SceneObserver& observer) { m_observers.push_back(&observer); }
+    void RemoveObserver(SceneObserver& observer);
+    // Used by Transform, GameObject and the components that announce their changes.
+    void AnnounceMove(GameObject& object);
+    void AnnounceChange(GameObject& object);
+    void AnnounceChange(Component& component);
+
     /// An observer of every delivered by-name message (the trace uses it).
     using MessageObserver = std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
     static void SetMessageObserver(MessageObserver observer);
@@ -147,6 +157,8 @@ private:
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     EndHook m_endHook;
+    std::vector<SceneObserver*> m_observers;
+    uint64_t m_joined = 0; // components that joined the registries
 };
 
 } // namespace sl

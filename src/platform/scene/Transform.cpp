@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Placement.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,9 +50,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vec3 worldPos = Position();
     const float worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) {
+        m_parent->AddWatchedAbove(-int64_t{m_watched});
+        std::erase(m_parent->m_children, this);
+    }
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
+    if (parent) {
+        parent->m_children.push_back(this);
+        parent->AddWatchedAbove(m_watched);
+    }
     Touch();
     if (worldPositionStays) {
         const Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
@@ -61,6 +68,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
     }
     m_owner.OnParentChanged();
+}
+
+void Transform::Watch() {
+    if (m_watchedSelf) return;
+    m_watchedSelf = true;
+    AddWatchedAbove(1);
+}
+
+void Transform::AddWatchedAbove(int64_t count) {
+    for (Transform* t = this; t; t = t->m_parent)
+        t->m_watched = static_cast<uint32_t>(int64_t{t->m_watched} + count);
+}
+
+void Transform::AnnounceMove() {
+    m_owner.GetScene().AnnounceMove(m_owner);
+}
+
+void Transform::DropFromParent() {
+    if (!m_parent) return;
+    std::erase(m_parent->m_children, this);
+    m_parent->AddWatchedAbove(-int64_t{m_watched});
+    m_watched = 0; // a destroyed object announces nothing more
 }
 
 Transform& Transform::Root() {

@@ -69,9 +69,25 @@ public:
     /// The newest version of any transform: while it stays the same, no transform changed.
     static uint64_t LatestVersion() { return s_lastVersion; }
 
+    /// Marks this transform as one whose moves the scene's observers are told of: a change to
+    /// it or to any transform above it is announced (`SceneObserver::ObjectMoved`). The mark
+    /// stays for the object's lifetime.
+    void Watch();
+    /// How many watched transforms this one and those below it hold (0: a move here concerns
+    /// no observer).
+    uint32_t WatchedBelow() const { return m_watched; }
+    /// Leaves the parent's children for good, as the object is destroyed (the parent link
+    /// stays readable until the object goes).
+    void DropFromParent();
+
 private:
     static uint64_t NextVersion() { return ++s_lastVersion; }
-    void Touch() { m_version = NextVersion(); }
+    void Touch() {
+        m_version = NextVersion();
+        if (m_watched != 0) AnnounceMove();
+    }
+    void AnnounceMove();
+    void AddWatchedAbove(int64_t count);
     inline static uint64_t s_lastVersion = 0;
 
     GameObject& m_owner;
@@ -81,6 +97,8 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     uint64_t m_version;
+    uint32_t m_watched = 0;
+    bool m_watchedSelf = false;
 };
 
 } // namespace sl
