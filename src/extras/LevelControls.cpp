@@ -158,7 +158,7 @@ void LevelControls::Restart() {
 
 void LevelControls::StepVolume(int audioType, int steps) {
     // A level played again changes nothing outside it.
-    if (LevelRewind::Resimulating()) return;
+    if (const Engine* engine = Engine::Current(); engine && engine->Resimulating()) return;
     const auto type = static_cast<AudioCue::eAudioType>(audioType);
     const float now = std::round(SystemAudio::GetVolume(type) / kVolumeStep) * kVolumeStep;
     const float next = std::clamp(now + kVolumeStep * static_cast<float>(steps), 0.0f, 1.0f);
@@ -233,7 +233,7 @@ void LevelControls::Activate(Item item) {
         // Asked twice; everything is saved as it changes, so nothing is lost.
         if (!m_confirmQuit)
             m_confirmQuit = true;
-        else if (!LevelRewind::Resimulating())
+        else if (!(m_engine && m_engine->Resimulating()))
             Application::Quit();
         break;
     }

@@ -4,12 +4,12 @@
 #include "extras/LevelControls.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Trace.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/StateDigest.h"
 
 #include <bit>
 #include <cstring>
@@ -18,7 +18,6 @@ namespace sl {
 namespace {
 
 LevelRewind* g_current = nullptr;
-bool g_resimulating = false;
 
 // What the recording keeps out: the controls that act outside the level.
 constexpr size_t kFramesReserved = 60 * 60;
@@ -27,22 +26,6 @@ bool Kept(const std::string& button) {
     return button != "Rewind" && button != "VolumeUp" && button != "VolumeDown" &&
            button != "Restart";
 }
-
-struct Fnv {
-    uint64_t h = 1469598103934665603ULL;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ULL;
-    }
-    void F(float v) { Bytes(&v, sizeof v); }
-    void D(double v) { Bytes(&v, sizeof v); }
-    void U(uint64_t v) { Bytes(&v, sizeof v); }
-    void S(const std::string& s) {
-        Bytes(s.data(), s.size());
-        U(s.size());
-    }
-};
 
 const GameObject& RootOf(const GameObject& o) {
     const GameObject* at = &o;
@@ -73,13 +56,9 @@ LevelRewind* LevelRewind::Current() {
     return g_current;
 }
 
-bool LevelRewind::Resimulating() {
-    return g_resimulating;
-}
-
 void LevelRewind::BeforeSceneAdopt() {
     if (m_physics) m_physics->Reset();
-    if (m_resimulating) {
+    if (m_engine.Resimulating()) {
         m_engine.GetClock().Restore(*m_clockAtLoad);
         Random::Restore(m_randomAtLoad);
         return;
@@ -93,15 +72,19 @@ void LevelRewind::BeforeSceneAdopt() {
     m_holding = false;
 }
 
+bool LevelRewind::Holding() const {
+    return m_holding && !m_engine.Resimulating();
+}
+
 size_t LevelRewind::StepBackFrom(size_t frame) const {
-    float back = 0;
+    double back = 0;
     while (frame > 0 && back < kStepBack - 1e-4f)
         back += m_frames[--frame].seconds;
     return frame;
 }
 
 void LevelRewind::BeginFrame() {
-    if (m_resimulating) return;
+    if (m_engine.Resimulating()) return;
     if (SystemTime::Paused() && !m_holding) {
         // Paused frames are kept (the pause is replayed with them); rewinding waits.
         Record();
@@ -135,7 +118,7 @@ void LevelRewind::BeginFrame() {
 void LevelRewind::Record() {
     InputFrame input = m_input.CaptureFrame();
     input.held &= m_input.Layer().ButtonSlots(&Kept);
-    m_frames.push_back({m_engine.GetClock().UnscaledDeltaTime(), input});
+    m_frames.push_back({m_engine.GetClock().FrameRealSeconds(), input});
 }
 
 bool LevelRewind::RewindTo(size_t frame) {
@@ -145,22 +128,15 @@ bool LevelRewind::RewindTo(size_t frame) {
     const uint64_t liveFrame = clock.FrameCount();
     // The replay starts unpaused, as the level did; the pauses kept come back with it.
     if (LevelControls* controls = LevelControls::Current()) controls->Resume();
-    m_resimulating = g_resimulating = true;
-    Progress::SetHeld(true);
-    const bool drawing = m_engine.Drawing();
-    m_engine.SetDrawing(false);
-    Trace::SetMuted(true);
-    AudioSource::SetSilentStarts(true);
-    bool ok = m_engine.ReloadScene();
-    for (size_t i = 0; ok && i < frame; ++i) {
-        m_input.ReplayNextFrame(m_frames[i].input, {});
-        m_engine.RunFrame(m_frames[i].seconds);
+    bool ok = false;
+    {
+        const Engine::Resimulation replay(m_engine);
+        ok = m_engine.ReloadScene();
+        for (size_t i = 0; ok && i < frame; ++i) {
+            m_input.ReplayNextFrame(m_frames[i].input, {});
+            m_engine.RunFrame(m_frames[i].seconds);
+        }
     }
-    AudioSource::SetSilentStarts(false);
-    Trace::SetMuted(false);
-    m_engine.SetDrawing(drawing);
-    m_resimulating = g_resimulating = false;
-    Progress::SetHeld(false);
     clock.SetFrameCount(liveFrame);
     m_frames.resize(frame);
     if (m_holding) {
@@ -173,32 +149,39 @@ bool LevelRewind::RewindTo(size_t frame) {
     return ok;
 }
 
-uint64_t LevelRewind::StateHash(const Scene& scene) {
-    Fnv f;
-    for (const auto& owned : scene.Objects()) {
+uint64_t LevelRewind::StateHash(const Engine& engine) {
+    StateDigest d;
+    d.Add(LevelHash(engine));
+    engine.GetClock().Hash(d);
+    return d.Value();
+}
+
+uint64_t LevelRewind::LevelHash(const Engine& engine) {
+    StateDigest d;
+    for (const auto& owned : engine.GetScene().Objects()) {
         const GameObject& o = *owned;
         if (o.IsDestroyPending() || RootOf(o).Persistent()) continue;
-        f.S(o.Name());
-        f.U(o.ActiveInHierarchy());
-        f.U(static_cast<uint64_t>(o.Layer()));
+        d.Add(o.Name());
+        d.Add(o.ActiveInHierarchy());
+        d.Add(o.Layer());
         const Transform& t = o.transform();
-        const Vec3 p = t.Position();
-        f.F(p.x), f.F(p.y), f.F(p.z);
-        const Vec3 s = t.LocalScale();
-        f.F(s.x), f.F(s.y);
-        f.F(t.Rotation());
+        d.Add(t.Position());
+        d.Add(t.LocalScale());
+        d.Add(t.Rotation());
         for (const auto& c : o.Components()) {
-            f.S(std::string(c->Type().Name()));
-            if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) f.U(b->Enabled());
+            d.Add(c->Type().Name());
+            if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) d.Add(b->Enabled());
             if (const auto* rb = dynamic_cast<const Rigidbody2D*>(c.get())) {
-                const Vec2 v = rb->Velocity();
-                f.F(v.x), f.F(v.y), f.F(rb->AngularVelocity());
+                d.Add(rb->Velocity());
+                d.Add(rb->AngularVelocity());
             }
+            c->Type().Fields().HashAll(*c, d);
         }
     }
-    f.D(Clock::Current() ? Clock::Current()->TimeSinceLevelLoad() : 0);
-    f.U(Random::Save().state);
-    return f.h;
+    const Random::State random = Random::Save();
+    d.Add(random.state);
+    d.Add(random.inc);
+    return d.Value();
 }
 
 } // namespace sl

@@ -36,10 +36,6 @@ public:
     LevelRewind& operator=(const LevelRewind&) = delete;
 
     static LevelRewind* Current();
-    /// Whether a level is being played again right now (its handlers should change nothing
-    /// outside the level, such as volumes).
-    static bool Resimulating();
-
     void BeginFrame() override;
     void BeforeSceneAdopt() override;
 
@@ -49,16 +45,17 @@ public:
     /// between frames only. Returns false when there is no level to play again.
     bool RewindTo(size_t frame);
     /// Whether "Rewind" is held and the level stands still (not while it is played again).
-    bool Holding() const { return m_holding && !m_resimulating; }
+    bool Holding() const;
 
     /// A hash of the level's state: every object under a non-persistent root (name, active,
-    /// layer, world placement, enabled flags, body velocities), the level's time and the
-    /// random sequence.
-    static uint64_t StateHash(const Scene& scene);
+    /// layer, world placement, enabled flags, body velocities, every level-data field of its
+    /// components) and the random sequence; with the clock's whole state in StateHash.
+    static uint64_t LevelHash(const Engine& engine);
+    static uint64_t StateHash(const Engine& engine);
 
 private:
     struct Frame {
-        float seconds;
+        double seconds; // real seconds, as the frame was given them
         InputFrame input;
     };
     size_t StepBackFrom(size_t frame) const;
@@ -71,7 +68,6 @@ private:
     std::optional<Clock::State> m_clockAtLoad;
     Random::State m_randomAtLoad{};
     std::vector<Frame> m_frames;
-    bool m_resimulating = false;
     bool m_holding = false;
     float m_heldFor = 0;
     float m_scaleHeld = 1;

@@ -1,5 +1,5 @@
 #include "platform/app/Trace.h"
-#include "platform/time/Clock.h"
+#include "platform/app/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,10 +24,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
 TEST(Trace, WritesOneObjectALineWithFrameAndEventFirst) {
     const std::string path = testing::TempDir() + "trace-" + std::to_string(getpid()) + ".jsonl";
     ASSERT_TRUE(Trace::Open(path));
-    Clock clock;
-    Clock::SetCurrent(&clock);
+    Engine engine;
     Trace::Event("scene", [](TraceRecord& r) { r.Set("name", "Level \"1\""); });
-    clock.BeginFrame(1.0 / 60);
+    engine.GetClock().BeginFrame(1.0 / 60);
     Trace::AddStateWriter([](TraceRecord& r) {
         r.Set("scene", "Level");
         r.Child("player").Set("blocks", 3).Set("dead", false);
@@ -37,7 +36,6 @@ TEST(Trace, WritesOneObjectALineWithFrameAndEventFirst) {
     Trace::WriteState();
     Trace::ClearStateWriters();
     Trace::Close();
-    Clock::SetCurrent(nullptr);
     EXPECT_THAT(ReadLines(path),
                 ElementsAre(R"({"frame":0,"event":"scene","name":"Level \"1\""})",
                             R"({"frame":1,"event":"state","scene":"Level","player":{"blocks":3,)"

@@ -35,14 +35,13 @@ public:
         InputScript script =
             InputScript::Load(SL_SOURCE_DIR "/tests/solutions/" + GetParam() + ".input");
         const int loads = trace.Count("scene");
-        if (hashes) (*hashes)[0] = LevelRewind::StateHash(engine.GetScene());
+        if (hashes) (*hashes)[0] = LevelRewind::StateHash(engine);
         for (int i = 1; i <= frames; ++i) {
             input.QueueScript(script.TakeFrame(static_cast<uint64_t>(i)));
             Frames(1);
             if (trace.Count("scene") != loads) return i - 1;
             if (hashes)
-                (*hashes)[LevelRewind::Current()->Frames()] =
-                    LevelRewind::StateHash(engine.GetScene());
+                (*hashes)[LevelRewind::Current()->Frames()] = LevelRewind::StateHash(engine);
         }
         return frames;
     }
@@ -59,7 +58,7 @@ TEST_P(RewindSolution, ReturnsToTheRecordedStateAtSeveralPoints) {
     for (int point : {played, played * 3 / 4, played / 2, played / 4, 1}) {
         SCOPED_TRACE(point);
         ASSERT_TRUE(rewind.RewindTo(static_cast<size_t>(point)));
-        EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(point));
+        EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(point));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "extras/LevelRewind.h"
 #include "platform/input/InputScript.h"
 
+#include <functional>
 #include <map>
 
 namespace sl::test {
@@ -28,19 +29,21 @@ public:
         for (int i = 0; i < frames; ++i) {
             input.QueueScript(script.TakeFrame(static_cast<uint64_t>(i + 1)));
             Frames(1);
-            hashes[rewind().Frames()] = LevelRewind::StateHash(engine.GetScene());
+            hashes[rewind().Frames()] =
+                levelOnly ? LevelRewind::LevelHash(engine) : LevelRewind::StateHash(engine);
         }
     }
     LevelRewind& rewind() { return *LevelRewind::Current(); }
 
     InputScript script;
     std::map<size_t, uint64_t> hashes;
+    bool levelOnly = false;
 };
 
 TEST_P(RewindOn, ReturnsToTheStateOfTheEarlierFrame) {
     const RewindCase& c = GetParam();
     Load(c.scene);
-    hashes[0] = LevelRewind::StateHash(engine.GetScene());
+    hashes[0] = LevelRewind::StateHash(engine);
     script = InputScript::Load(std::string(SL_FIXTURES_DIR "/player/") + c.script);
     Play(c.frames);
     ASSERT_EQ(rewind().Frames(), static_cast<size_t>(c.frames));
@@ -52,7 +55,7 @@ TEST_P(RewindOn, ReturnsToTheStateOfTheEarlierFrame) {
         device.SetCapture(true);
         ASSERT_TRUE(rewind().RewindTo(static_cast<size_t>(point)));
         EXPECT_EQ(rewind().Frames(), static_cast<size_t>(point));
-        EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(point));
+        EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(point));
         for (float sample : device.TakeCaptured())
             ASSERT_EQ(sample, 0.0f) << "the replay is not heard";
         device.SetCapture(false);
@@ -71,24 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
 using RewindHold = RewindOn;
 
 TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
+    // The level stands still while its clock runs on (real time, a time scale of 0): this
+    // compares the level's part of the state.
     Load("Level");
-    hashes[0] = LevelRewind::StateHash(engine.GetScene());
+    levelOnly = true;
+    hashes[0] = LevelRewind::LevelHash(engine);
     script = InputScript::Load(SL_FIXTURES_DIR "/player/goal.input");
     Play(150);
     Key("Backspace", true);
     Frames(1);
     EXPECT_TRUE(rewind().Holding());
     EXPECT_EQ(rewind().Frames(), 90u) << "a second back at once";
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(90));
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(90));
     Frames(20);
     EXPECT_EQ(rewind().Frames(), 90u);
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(90)) << "standing still";
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(90)) << "standing still";
     Frames(10); // half a second held in all
     EXPECT_EQ(rewind().Frames(), 30u);
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(30));
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(30));
     Frames(60);
     EXPECT_EQ(rewind().Frames(), 0u) << "down to the level's start";
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(0));
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(0));
     Key("Backspace", false);
     Frames(1);
     EXPECT_FALSE(rewind().Holding());
@@ -104,20 +110,83 @@ TEST_F(RewindHold, KeepsThePausesOfTheLevelAndStartsEachReplayUnpaused) {
     Frames(20);
     Press("Pause");
     Frames(40);
-    hashes[rewind().Frames()] = LevelRewind::StateHash(engine.GetScene());
+    hashes[rewind().Frames()] = LevelRewind::StateHash(engine);
     const size_t pausedAt = rewind().Frames();
     Press("Pause");
     Frames(40);
     ASSERT_FALSE(controls->IsPaused());
     ASSERT_TRUE(rewind().RewindTo(pausedAt));
     EXPECT_TRUE(controls->IsPaused()) << "the moment was paused";
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(pausedAt));
+    EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(pausedAt));
     ASSERT_TRUE(rewind().RewindTo(pausedAt)) << "again, from a paused game";
     EXPECT_TRUE(controls->IsPaused());
-    EXPECT_EQ(LevelRewind::StateHash(engine.GetScene()), hashes.at(pausedAt));
+    EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(pausedAt));
     ASSERT_TRUE(rewind().RewindTo(10));
     EXPECT_FALSE(controls->IsPaused());
     EXPECT_FALSE(SystemTime::Paused());
+}
+
+// A component of the test's own with level-data fields of several kinds, none of which the
+// hash knew by name.
+struct Gauge {
+    float level = 0;
+    static void DescribeFields(FieldSet<Gauge>& s) { s.Add("level", &Gauge::level); }
+};
+
+class HashProbe : public Behaviour {
+    SL_COMPONENT(HashProbe, Behaviour)
+public:
+    static void Describe(TypeBuilder<HashProbe>& b) {
+        b.Field("amount", &HashProbe::amount)
+            .Field("gauges", &HashProbe::gauges)
+            .Field("target", &HashProbe::target);
+    }
+    float amount = 1;
+    std::vector<Gauge> gauges{Gauge{}};
+    Ref<GameObject> target;
+};
+
+using RewindStateHash = RewindOn;
+
+TEST_F(RewindStateHash, SeesADivergenceInAnyLevelDataFieldAndInTheClocksWholeState) {
+    Load("Level");
+    Frames(5);
+    GameObject& other = engine.GetScene().CreateObject("Other");
+    auto& probe = engine.GetScene().CreateObject("Probe").AddComponent<HashProbe>();
+    Clock& clock = engine.GetClock();
+    const Clock::State saved = clock.Save();
+    auto withClock = [&](auto change) {
+        return [&clock, saved, change] {
+            Clock::State s = saved;
+            change(s);
+            clock.Restore(s);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> diverge, undo;
+    };
+    const std::vector<Case> cases = {
+        {"a float field", [&] { probe.amount = 1.5f; }, [&] { probe.amount = 1; }},
+        {"a record in a list", [&] { probe.gauges[0].level = 2; },
+         [&] { probe.gauges[0].level = 0; }},
+        {"a list's length", [&] { probe.gauges.emplace_back(); }, [&] { probe.gauges.pop_back(); }},
+        {"a reference", [&] { probe.target = &other; }, [&] { probe.target.Reset(); }},
+        {"the clock's step accumulator", withClock([](Clock::State& s) { s.accumulator += 1e-3; }),
+         [&] { clock.Restore(saved); }},
+        {"the time scale", withClock([](Clock::State& s) { s.timeScale = 0.5f; }),
+         [&] { clock.Restore(saved); }},
+        {"the smoothed frame times", withClock([](Clock::State& s) { s.recent[7] += 1; }),
+         [&] { clock.Restore(saved); }},
+    };
+    const uint64_t before = LevelRewind::StateHash(engine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.diverge();
+        EXPECT_NE(LevelRewind::StateHash(engine), before);
+        c.undo();
+        EXPECT_EQ(LevelRewind::StateHash(engine), before);
+    }
 }
 
 } // namespace

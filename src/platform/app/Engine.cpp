@@ -5,6 +5,7 @@
 #include "platform/data/Project.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateStore.h"
+#include "platform/save/Progress.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,7 +83,7 @@ void Engine::RunFrameSteps(double realSeconds) {
     ForEachRunning(FrameHandler::Update, [](Behaviour& b) { b.Update(); });
     m_scheduler.ResumeAfterUpdate();
     ForEachRunning(FrameHandler::LateUpdate, [](Behaviour& b) { b.LateUpdate(); });
-    if (m_drawing)
+    if (Drawing())
         for (EngineModule* m : m_modules)
             m->Draw();
     for (EngineModule* m : m_modules)
@@ -206,6 +207,20 @@ void Engine::AdoptNow(StagedScene staged) {
         });
     for (EngineModule* m : m_modules)
         m->AfterSceneLoad();
+}
+
+Engine::Resimulation::Resimulation(Engine& engine) : m_engine(engine) {
+    m_engine.m_resimulating = true;
+    Progress::SetHeld(true);
+    for (EngineModule* m : m_engine.m_modules)
+        m->Resimulation(true);
+}
+
+Engine::Resimulation::~Resimulation() {
+    for (EngineModule* m : m_engine.m_modules)
+        m->Resimulation(false);
+    Progress::SetHeld(false);
+    m_engine.m_resimulating = false;
 }
 
 void Engine::Quit() {

@@ -46,7 +46,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Scene& GetScene() override { return m_scene; }
+    const Scene& GetScene() const { return m_scene; }
     Clock& GetClock() override { return m_clock; }
+    const Clock& GetClock() const { return m_clock; }
     Scheduler& GetScheduler() { return m_scheduler; }
     TemplateStore& Templates() { return *m_templates; }
 
@@ -89,9 +91,24 @@ public:
     /// Runs `fn` once the current frame has ended, after its scene load (it may run frames
     /// itself); a later request in the same frame replaces it.
     void RunAfterFrame(std::function<void()> fn) { m_afterFrame = std::move(fn); }
-    /// Off: frames skip the modules' drawing (a level played again headless, unseen).
+    /// Off: frames skip the modules' drawing (a run that is never looked at).
     void SetDrawing(bool on) { m_drawing = on; }
-    bool Drawing() const { return m_drawing; }
+    bool Drawing() const { return m_drawing && !m_resimulating; }
+
+    /// While one lives, the engine plays frames again to reach an earlier state: nothing is
+    /// drawn, sounds start silent, the trace and the save keep still, and the game's handlers
+    /// can ask `Resimulating()` to change nothing outside the level.
+    class Resimulation {
+    public:
+        explicit Resimulation(Engine& engine);
+        ~Resimulation();
+        Resimulation(const Resimulation&) = delete;
+        Resimulation& operator=(const Resimulation&) = delete;
+
+    private:
+        Engine& m_engine;
+    };
+    bool Resimulating() const { return m_resimulating; }
 
     void Quit() override;
     bool QuitRequested() const { return m_quit; }
@@ -143,6 +160,7 @@ private:
     bool m_quit = false;
     bool m_focus = true;
     bool m_drawing = true;
+    bool m_resimulating = false;
     bool m_sceneAdopted = false; // the first scene gets no after-load handlers
     std::function<void()> m_afterFrame;
     Engine* m_previous = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/app/Trace.h"
 
-#include "platform/time/Clock.h"
+#include "platform/app/Engine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -92,19 +92,12 @@ bool Trace::IsOpen() {
     return State().file != nullptr;
 }
 
-namespace {
-bool g_muted = false;
-}
-
-void Trace::SetMuted(bool muted) {
-    g_muted = muted;
-}
-
 void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
     TraceState& s = State();
-    if (!s.file || g_muted) return;
+    const Engine* engine = Engine::Current();
+    if (!s.file || (engine && engine->Resimulating())) return;
     Json line = Json::object();
-    line["frame"] = Clock::Current() ? Clock::Current()->FrameCount() : 0;
+    line["frame"] = engine ? engine->GetClock().FrameCount() : 0;
     line["event"] = std::string(event);
     if (fill) {
         TraceRecord record(&line);

@@ -36,9 +36,8 @@ public:
     static void Close();
     static bool IsOpen();
 
-    /// Writes one event; `fill` adds its fields.
-    /// While muted no event is written (a level played again to an earlier moment).
-    static void SetMuted(bool muted);
+    /// Writes one event; `fill` adds its fields. Nothing is written while the current engine
+    /// plays a level again to an earlier moment.
     static void Event(std::string_view event, const std::function<void(TraceRecord&)>& fill = {});
 
     /// Adds the game's part of the final `state` event.

@@ -25,6 +25,9 @@ public:
 template <>
 struct FieldCodec<AudioClipRef> : PlainCodec<AudioClipRef> {
     static void Read(const DataNode& n, AudioClipRef& v, LoadContext& ctx);
+    static void Hash(const AudioClipRef& v, StateDigest& digest) {
+        digest.Add(v ? std::string_view(v->Name()) : std::string_view());
+    }
 };
 
 } // namespace sl

@@ -51,6 +51,9 @@ public:
     /// Keeps every rendered stereo frame (interleaved left, right) until taken.
     void SetCapture(bool on) { m_capture = on; }
     std::vector<float> TakeCaptured() { return std::move(m_captured); }
+    /// On: sources started play at gain 0 until started again, so their timing is kept.
+    void SetSilentStarts(bool on) { m_silentStarts = on; }
+    bool SilentStarts() const { return m_silentStarts; }
     const std::vector<float>& LastRender() const { return m_lastRender; }
 
     /// The open device, or nullptr.
@@ -74,6 +77,7 @@ private:
     double m_carry = 0;
     double m_lastRenderMicros = 0;
     bool m_capture = false;
+    bool m_silentStarts = false;
     std::vector<float> m_captured, m_lastRender;
     std::vector<unsigned> m_buffers, m_sources;
 };

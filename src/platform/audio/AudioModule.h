@@ -21,6 +21,9 @@ public:
     AudioModule& operator=(const AudioModule&) = delete;
 
     void AudioUpkeep() override;
+    void Resimulation(bool on) override {
+        if (m_device) m_device->SetSilentStarts(on);
+    }
 
     AudioDevice* Device() const { return m_device.get(); }
 

@@ -44,14 +44,6 @@ void AudioSource::ApplyAll() const {
     ApplyPlacement();
 }
 
-namespace {
-bool g_silentStarts = false;
-}
-
-void AudioSource::SetSilentStarts(bool on) {
-    g_silentStarts = on;
-}
-
 void AudioSource::ApplyGain() const {
     if (m_source) alSourcef(m_source, AL_GAIN, m_silent ? 0.0f : m_volume);
 }
@@ -130,8 +122,9 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::StartNow() {
     const unsigned s = Handle();
     if (!s || !m_clip) return;
-    if (m_silent != g_silentStarts) {
-        m_silent = g_silentStarts;
+    const bool silent = AudioDevice::Current()->SilentStarts();
+    if (m_silent != silent) {
+        m_silent = silent;
         ApplyGain();
     }
     alSourceStop(s);

@@ -51,9 +51,8 @@ public:
 
     void OnDisable() override;
 
-    /// While on, sources started play unheard (at gain 0) until they are started again, so a
-    /// level played again to an earlier moment keeps its sounds' timing without sounding.
-    static void SetSilentStarts(bool on);
+    /// Started while the device starts sources silent (a level played again to an earlier
+    /// moment): unheard until started again, its timing kept.
     bool Silent() const { return m_silent; }
 
 private:

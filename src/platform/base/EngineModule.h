@@ -18,6 +18,9 @@ public:
     virtual void BeforeSceneAdopt() {}
     /// After a scene load, before the new scene's first frame.
     virtual void AfterSceneLoad() {}
+    /// On: the engine is playing frames again unseen and unheard (the rewind's replay), until
+    /// called with off.
+    virtual void Resimulation(bool /*on*/) {}
 };
 
 } // namespace sl

@@ -2,6 +2,7 @@
 
 #include "platform/math/Angle.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
@@ -32,8 +33,15 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
 void ParticleSystem::Awake() {
     // Each system draws from its own sequence, so particles never disturb the game's random
     // numbers and a run repeats exactly.
-    m_random = m_seed != 0 ? static_cast<uint32_t>(m_seed) : 0x9E3779B9u ^ Id().index;
+    m_random = m_seed != 0 ? static_cast<uint32_t>(m_seed) : DefaultSeed();
     if (m_playOnAwake) Play();
+}
+
+uint32_t ParticleSystem::DefaultSeed() const {
+    // The systems' count in the scene, not the object table's slot: a level built again (the
+    // rewind's replay) makes its systems in the same order, but not in the same slots.
+    const size_t count = gameObject().GetScene().Registry(StaticType()).size();
+    return 0x9E3779B9u ^ static_cast<uint32_t>(count);
 }
 
 void ParticleSystem::Update() {
@@ -46,7 +54,7 @@ void ParticleSystem::Play() {
         m_emitDebt = 0;
     }
     m_playing = true;
-    if (m_random == 0) m_random = 0x9E3779B9u ^ Id().index;
+    if (m_random == 0) m_random = DefaultSeed();
 }
 
 void ParticleSystem::Stop() {

@@ -78,6 +78,7 @@ public:
     void Update() override;
 
 private:
+    uint32_t DefaultSeed() const;
     void Step(float dt);
     void SpawnOne();
     float Random01();

@@ -63,6 +63,10 @@ private:
 template <>
 struct FieldCodec<Sprite> : PlainCodec<Sprite> {
     static void Read(const DataNode& n, Sprite& v, LoadContext& ctx);
+    static void Hash(const Sprite& v, StateDigest& digest) {
+        digest.Add(v.IsEmpty());
+        digest.Add(std::string_view(v.Name()));
+    }
 };
 
 } // namespace sl

@@ -100,5 +100,15 @@ Object* ResolveReference(const ReferenceResolver& resolver, const LoadContext& c
     ctx.Fail("reference '" + localId + "' has the wrong type");
 }
 
+void HashReference(ObjectId id, const Object* target, StateDigest& digest) {
+    digest.Add(!id.IsEmpty());
+    digest.Add(target != nullptr);
+    if (const auto* o = dynamic_cast<const GameObject*>(target)) digest.Add(o->Name());
+    if (const auto* c = dynamic_cast<const Component*>(target)) {
+        digest.Add(c->Name());
+        digest.Add(c->Type().Name());
+    }
+}
+
 } // namespace detail
 } // namespace sl

@@ -6,6 +6,7 @@
 
 #include "platform/math/Vec.h"
 #include "platform/scene/DataNode.h"
+#include "platform/scene/StateDigest.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(Owner&, const DataNode&, LoadContext&)> read;
     std::function<void(const Owner&, Owner&, const CloneContext&)> clone;
+    std::function<void(const Owner&, StateDigest&)> hash;
 };
 
 /// The level-data fields of one class (or record type), in the order they were listed.
@@ -40,6 +42,9 @@ public:
                             [member](const Owner& src, Owner& dst, const CloneContext& map) {
                                 FieldCodec<V>::Clone(static_cast<const Derived&>(src).*member,
                                                      static_cast<Derived&>(dst).*member, map);
+                            },
+                            [member](const Owner& o, StateDigest& digest) {
+                                FieldCodec<V>::Hash(static_cast<const Derived&>(o).*member, digest);
                             }});
         return *this;
     }
@@ -72,6 +77,13 @@ public:
         for (const auto& f : m_fields)
             f.clone(src, dst, map);
     }
+    /// Adds every field's name and value to `digest`, in the listed order.
+    void HashAll(const Owner& owner, StateDigest& digest) const {
+        for (const auto& f : m_fields) {
+            digest.Add(std::string_view(f.name));
+            f.hash(owner, digest);
+        }
+    }
 
 private:
     std::vector<FieldInfo<Owner>> m_fields;
@@ -86,6 +98,12 @@ concept FieldRecord = requires(FieldSet<T>& set) {
 template <class T>
 struct PlainCodec {
     static void Clone(const T& src, T& dst, const CloneContext&) { dst = src; }
+    static void Hash(const T& v, StateDigest& digest) {
+        if constexpr (std::is_enum_v<T>)
+            digest.Add(static_cast<int64_t>(v));
+        else
+            digest.Add(v);
+    }
 };
 
 template <>
@@ -147,6 +165,11 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < src.size(); ++i)
             FieldCodec<T>::Clone(src[i], dst[i], map);
     }
+    static void Hash(const std::vector<T>& v, StateDigest& digest) {
+        digest.Add(uint64_t{v.size()});
+        for (const T& item : v)
+            FieldCodec<T>::Hash(item, digest);
+    }
 };
 
 template <class T>
@@ -168,6 +191,7 @@ struct FieldCodec<T> {
     static void Clone(const T& src, T& dst, const CloneContext& map) {
         RecordFields<T>().CloneAll(src, dst, map);
     }
+    static void Hash(const T& v, StateDigest& digest) { RecordFields<T>().HashAll(v, digest); }
 };
 
 /// A nested record held by a shared pointer: holders share one object (null reads as absent);
@@ -191,6 +215,10 @@ struct FieldCodec<std::shared_ptr<T>> {
         dst = std::make_shared<T>();
         RecordFields<T>().CloneAll(*src, *dst, map);
     }
+    static void Hash(const std::shared_ptr<T>& v, StateDigest& digest) {
+        digest.Add(v != nullptr);
+        if (v) RecordFields<T>().HashAll(*v, digest);
+    }
 };
 
 /// Resolves a reference's target once every object of the file exists. Defined with the
@@ -199,6 +227,9 @@ namespace detail {
 Object* ResolveReference(const ReferenceResolver& resolver, const LoadContext& ctx,
                          const std::string& localId, const TypeInfo* componentType);
 std::string ReadReferenceId(const DataNode& n, LoadContext& ctx);
+/// Adds what a reference points at to a state hash: whether it is set and present, and the
+/// target's object name and class, which stay the same when a level is built again.
+void HashReference(ObjectId id, const Object* target, StateDigest& digest);
 } // namespace detail
 
 template <class T>
@@ -228,6 +259,9 @@ struct FieldCodec<Ref<T>> {
         else
             dst = src;
     }
+    static void Hash(const Ref<T>& v, StateDigest& digest) {
+        detail::HashReference(v.Id(), v.Get(), digest);
+    }
 };
 
 /// A path to an asset, relative to `assets/`; an absolute path or one that leaves the folder
@@ -243,6 +277,7 @@ struct AssetPath {
 template <>
 struct FieldCodec<AssetPath> : PlainCodec<AssetPath> {
     static void Read(const DataNode& n, AssetPath& v, LoadContext& ctx);
+    static void Hash(const AssetPath& v, StateDigest& digest) { digest.Add(v.path); }
 };
 
 } // namespace sl

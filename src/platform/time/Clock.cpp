@@ -7,8 +7,9 @@ namespace {
 Clock* g_current = nullptr;
 }
 
-Clock::Clock(ClockSettings settings)
-    : m_settings(settings), m_fixedDeltaTime(settings.fixedDeltaTime) {}
+Clock::Clock(ClockSettings settings) : m_settings(settings) {
+    m_state.fixedDeltaTime = settings.fixedDeltaTime;
+}
 
 Clock::~Clock() {
     if (g_current == this) g_current = nullptr;
@@ -22,64 +23,41 @@ void Clock::SetCurrent(Clock* clock) {
 }
 
 void Clock::SetFixedDeltaTime(float step) {
-    m_fixedDeltaTime = std::max(step, 1e-5f);
+    m_state.fixedDeltaTime = std::max(step, 1e-5f);
 }
 
 void Clock::BeginFrame(double realSeconds) {
-    m_realTime += realSeconds;
-    m_unscaledDeltaTime =
+    State& s = m_state;
+    s.realTime += realSeconds;
+    s.frameRealSeconds = realSeconds;
+    s.unscaledDeltaTime =
         static_cast<float>(std::min<double>(realSeconds, m_settings.maximumDeltaTime));
-    m_deltaTime = m_unscaledDeltaTime * m_timeScale;
-    m_time += m_deltaTime;
-    m_accumulator += m_deltaTime;
+    s.deltaTime = s.unscaledDeltaTime * s.timeScale;
+    s.time += s.deltaTime;
+    s.accumulator += s.deltaTime;
     ++m_frameCount;
     // The smoothed frame time: the mean of the last few frames.
-    m_recent[m_recentNext] = m_deltaTime;
-    m_recentNext = (m_recentNext + 1) % m_recent.size();
-    m_recentCount = std::min(m_recentCount + 1, m_recent.size());
+    const auto size = static_cast<uint16_t>(s.recent.size());
+    s.recent[s.recentNext] = s.deltaTime;
+    s.recentNext = static_cast<uint16_t>((s.recentNext + 1) % size);
+    s.recentCount = std::min<uint16_t>(static_cast<uint16_t>(s.recentCount + 1), size);
     float sum = 0;
-    for (size_t i = 0; i < m_recentCount; ++i)
-        sum += m_recent[i];
-    m_smoothDeltaTime = sum / static_cast<float>(m_recentCount);
+    for (size_t i = 0; i < s.recentCount; ++i)
+        sum += s.recent[i];
+    s.smoothDeltaTime = sum / static_cast<float>(s.recentCount);
 }
 
-Clock::State Clock::Save() const {
-    return {m_realTime,
-            m_time,
-            m_levelLoadTime,
-            m_fixedTime,
-            m_accumulator,
-            m_deltaTime,
-            m_unscaledDeltaTime,
-            m_smoothDeltaTime,
-            m_timeScale,
-            m_fixedDeltaTime,
-            m_recent,
-            m_recentCount,
-            m_recentNext};
-}
-
-void Clock::Restore(const State& s) {
-    m_realTime = s.realTime;
-    m_time = s.time;
-    m_levelLoadTime = s.levelLoadTime;
-    m_fixedTime = s.fixedTime;
-    m_accumulator = s.accumulator;
-    m_deltaTime = s.deltaTime;
-    m_unscaledDeltaTime = s.unscaledDeltaTime;
-    m_smoothDeltaTime = s.smoothDeltaTime;
-    m_timeScale = s.timeScale;
-    m_fixedDeltaTime = s.fixedDeltaTime;
-    m_recent = s.recent;
-    m_recentCount = s.recentCount;
-    m_recentNext = s.recentNext;
+void Clock::Hash(StateDigest& digest) const {
+    static_assert(sizeof(State) == 6 * sizeof(double) + 13 * sizeof(float) + 2 * sizeof(uint16_t),
+                  "Clock::State must have no padding: its bytes are hashed");
+    digest.Bytes(&m_state, sizeof m_state);
 }
 
 bool Clock::TakeFixedStep() {
     // A small tolerance keeps a frame of exactly one step from missing it by rounding.
-    if (m_accumulator + 1e-7 < m_fixedDeltaTime) return false;
-    m_accumulator -= m_fixedDeltaTime;
-    m_fixedTime += m_fixedDeltaTime;
+    if (m_state.accumulator + 1e-7 < m_state.fixedDeltaTime) return false;
+    m_state.accumulator -= m_state.fixedDeltaTime;
+    m_state.fixedTime += m_state.fixedDeltaTime;
     return true;
 }
 

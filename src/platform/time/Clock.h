@@ -3,6 +3,8 @@
 // time and its smoothed value, the time scale and the fixed physics step. The engine advances
 // it; `Time` reads the current one from anywhere.
 
+#include "platform/scene/StateDigest.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,20 +29,22 @@ public:
     /// Whether another fixed step fits in the accumulated scaled time; if so, takes it.
     bool TakeFixedStep();
     void SetInFixedStep(bool inStep) { m_inFixedStep = inStep; }
-    void OnSceneLoaded() { m_levelLoadTime = m_time; }
+    void OnSceneLoaded() { m_state.levelLoadTime = m_state.time; }
 
-    double RealTime() const { return m_realTime; }
-    double ScaledTime() const { return m_time; }
-    double TimeSinceLevelLoad() const { return m_time - m_levelLoadTime; }
-    float DeltaTime() const { return m_inFixedStep ? m_fixedDeltaTime : m_deltaTime; }
-    float FrameDeltaTime() const { return m_deltaTime; }
-    float UnscaledDeltaTime() const { return m_unscaledDeltaTime; }
-    float SmoothDeltaTime() const { return m_smoothDeltaTime; }
-    float TimeScale() const { return m_timeScale; }
-    void SetTimeScale(float scale) { m_timeScale = scale < 0 ? 0 : scale; }
-    float FixedDeltaTime() const { return m_fixedDeltaTime; }
+    double RealTime() const { return m_state.realTime; }
+    double ScaledTime() const { return m_state.time; }
+    double TimeSinceLevelLoad() const { return m_state.time - m_state.levelLoadTime; }
+    float DeltaTime() const { return m_inFixedStep ? m_state.fixedDeltaTime : m_state.deltaTime; }
+    float FrameDeltaTime() const { return m_state.deltaTime; }
+    float UnscaledDeltaTime() const { return m_state.unscaledDeltaTime; }
+    /// The real seconds the frame took, as given (before the longest frame is applied).
+    double FrameRealSeconds() const { return m_state.frameRealSeconds; }
+    float SmoothDeltaTime() const { return m_state.smoothDeltaTime; }
+    float TimeScale() const { return m_state.timeScale; }
+    void SetTimeScale(float scale) { m_state.timeScale = scale < 0 ? 0 : scale; }
+    float FixedDeltaTime() const { return m_state.fixedDeltaTime; }
     void SetFixedDeltaTime(float step);
-    double FixedTime() const { return m_fixedTime; }
+    double FixedTime() const { return m_state.fixedTime; }
     bool InFixedStep() const { return m_inFixedStep; }
     uint64_t FrameCount() const { return m_frameCount; }
 
@@ -48,26 +52,27 @@ public:
     static void SetCurrent(Clock* clock);
 
     /// Everything the clock keeps but the frame count, so that a run can be taken back to an
-    /// earlier moment and repeated exactly from there.
+    /// earlier moment and repeated exactly from there. Laid out without padding, so its bytes
+    /// are its value.
     struct State {
-        double realTime, time, levelLoadTime, fixedTime, accumulator;
-        float deltaTime, unscaledDeltaTime, smoothDeltaTime, timeScale, fixedDeltaTime;
-        std::array<float, 8> recent;
-        size_t recentCount, recentNext;
+        double realTime = 0, frameRealSeconds = 0, time = 0, levelLoadTime = 0, fixedTime = 0;
+        double accumulator = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0, smoothDeltaTime = 0, timeScale = 1;
+        float fixedDeltaTime = 1.0f / 60.0f;
+        std::array<float, 8> recent{};
+        uint16_t recentCount = 0, recentNext = 0;
     };
-    State Save() const;
-    void Restore(const State& state);
+    const State& Save() const { return m_state; }
+    void Restore(const State& state) { m_state = state; }
     void SetFrameCount(uint64_t count) { m_frameCount = count; }
+    /// Adds the whole state to `digest`.
+    void Hash(StateDigest& digest) const;
 
 private:
     ClockSettings m_settings;
-    double m_realTime = 0, m_time = 0, m_levelLoadTime = 0, m_fixedTime = 0, m_accumulator = 0;
-    float m_deltaTime = 0, m_unscaledDeltaTime = 0, m_smoothDeltaTime = 0;
-    float m_timeScale = 1, m_fixedDeltaTime;
+    State m_state;
     bool m_inFixedStep = false;
     uint64_t m_frameCount = 0;
-    std::array<float, 8> m_recent{};
-    size_t m_recentCount = 0, m_recentNext = 0;
 };
 
 /// Reads the current clock (zero when there is none).
