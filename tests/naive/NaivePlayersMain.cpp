@@ -12,8 +12,9 @@
 //   cmake --preset naive && cmake --build --preset naive -j4 --target stretchling test_naive
 //   build/naive/tests/test_naive --game build/naive/stretchling --project .
 //
-// As a test (label naive): configure with -DSL_NAIVE_LEVELS_TEST=ON and run
-// `ctest --preset naive -L naive`; tools/test does so once its naive_levels_test is ON.
+// As a test (label naive): configure with -DSL_NAIVE_LEVELS_TEST=ON (and SL_NAIVE_GAME for
+// another build's binary) and run `ctest -L naive`; tools/test does so from the ci build against
+// the release binary once its naive_levels_test is ON.
 
 #include "naive/LevelRun.h"
 #include "platform/data/Project.h"
