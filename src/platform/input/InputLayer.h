@@ -82,6 +82,10 @@ public:
     /// The names that have a binding or were scripted, for recording.
     std::set<std::string, std::less<>> ButtonNames() const;
     std::set<std::string, std::less<>> AxisNames() const;
+    /// How many names there are: names are only ever added, so a count that did not change
+    /// means the same names.
+    size_t ButtonCount() const { return m_buttons.size(); }
+    size_t AxisCount() const { return m_axes.size(); }
 
 private:
     // Each name is interned once, when a binding or the script first names it: its state, its

@@ -31,11 +31,13 @@ void InputRecorder::BeginFrame() {
         if (keys.WentUp(key)) add(InputEvent::Kind::KeyUp, std::string(KeyName(key)));
     }
     const InputLayer& layer = m_input.Layer();
-    for (const std::string& name : layer.ButtonNames()) {
+    if (layer.ButtonCount() != m_buttonNames.size()) m_buttonNames = layer.ButtonNames();
+    if (layer.AxisCount() != m_axisNames.size()) m_axisNames = layer.AxisNames();
+    for (const std::string& name : m_buttonNames) {
         if (layer.GetButtonDown(name)) add(InputEvent::Kind::ButtonDown, name);
         if (layer.GetButtonUp(name)) add(InputEvent::Kind::ButtonUp, name);
     }
-    for (const std::string& name : layer.AxisNames()) {
+    for (const std::string& name : m_axisNames) {
         const float value = layer.GetAxis(name);
         float& last = m_axes[name];
         if (value != last) add(InputEvent::Kind::Axis, name, value);

@@ -7,6 +7,7 @@
 #include "platform/input/InputScript.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ private:
     ModuleHost& m_host;
     const InputSystem& m_input;
     std::map<std::string, float, std::less<>> m_axes;
+    // The layer's names in order, taken again only when it knows more of them.
+    std::set<std::string, std::less<>> m_buttonNames, m_axisNames;
     std::vector<InputEvent> m_events;
     bool m_focus = true;
 };
