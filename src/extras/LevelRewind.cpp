@@ -20,8 +20,6 @@ namespace {
 LevelRewind* g_current = nullptr;
 
 // What the recording keeps out: the controls that act outside the level.
-constexpr size_t kFramesReserved = 60 * 60;
-
 bool Kept(const std::string& button) {
     return button != "Rewind" && button != "VolumeUp" && button != "VolumeDown" &&
            button != "Restart";
@@ -66,9 +64,7 @@ void LevelRewind::BeforeSceneAdopt() {
     m_scene = m_engine.ActiveSceneName();
     m_clockAtLoad = m_engine.GetClock().Save();
     m_randomAtLoad = Random::Save();
-    m_frames.clear();
-    // A minute of frames at once, so keeping them does not allocate in the frames that follow.
-    m_frames.reserve(kFramesReserved);
+    m_frames.Clear();
     m_holding = false;
 }
 
@@ -76,18 +72,11 @@ bool LevelRewind::Holding() const {
     return m_holding && !m_engine.Resimulating();
 }
 
-size_t LevelRewind::StepBackFrom(size_t frame) const {
-    double back = 0;
-    while (frame > 0 && back < kStepBack - 1e-4f)
-        back += m_frames[--frame].seconds;
-    return frame;
-}
-
 void LevelRewind::BeginFrame() {
     if (m_engine.Resimulating()) return;
     if (SystemTime::Paused() && !m_holding) {
         // Paused frames are kept (the pause is replayed with them); rewinding waits.
-        Record();
+        Keep();
         return;
     }
     const bool held = m_input.Layer().GetButton("Rewind");
@@ -98,11 +87,11 @@ void LevelRewind::BeginFrame() {
         m_heldFor += first ? kHoldPerStep : clock.UnscaledDeltaTime();
         if (m_heldFor >= kHoldPerStep) {
             m_heldFor -= kHoldPerStep;
-            const size_t target = StepBackFrom(m_frames.size());
+            const size_t target = m_frames.StepBack(m_frames.Size(), kStepBack - 1e-4f);
             m_engine.RunAfterFrame([this, target] { RewindTo(target); });
         }
         // Until then the level stands still on the last kept frame's controls.
-        if (!m_frames.empty()) m_input.ReplayNextFrame(m_frames.back().input, {"Rewind"});
+        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, {"Rewind"});
         return;
     }
     if (m_holding) {
@@ -112,18 +101,18 @@ void LevelRewind::BeginFrame() {
         clock.SetTimeScale(m_scaleHeld);
         return;
     }
-    Record();
+    Keep();
 }
 
-void LevelRewind::Record() {
-    InputFrame input = m_input.CaptureFrame();
-    input.held &= m_input.Layer().ButtonSlots(&Kept);
-    m_frames.push_back({m_engine.GetClock().FrameRealSeconds(), input});
+void LevelRewind::Keep() {
+    RecordedFrame frame{m_engine.GetClock().FrameRealSeconds(), m_input.CaptureFrame()};
+    frame.input.held &= m_input.Layer().ButtonSlots(&Kept);
+    m_frames.Append(frame);
 }
 
 bool LevelRewind::RewindTo(size_t frame) {
     if (!m_clockAtLoad || m_scene.empty()) return false;
-    frame = std::min(frame, m_frames.size());
+    frame = std::min(frame, m_frames.Size());
     Clock& clock = m_engine.GetClock();
     const uint64_t liveFrame = clock.FrameCount();
     // The replay starts unpaused, as the level did; the pauses kept come back with it.
@@ -132,18 +121,20 @@ bool LevelRewind::RewindTo(size_t frame) {
     {
         const Engine::Resimulation replay(m_engine);
         ok = m_engine.ReloadScene();
-        for (size_t i = 0; ok && i < frame; ++i) {
-            m_input.ReplayNextFrame(m_frames[i].input, {});
-            m_engine.RunFrame(m_frames[i].seconds);
+        InputRecord::Reader kept(m_frames);
+        RecordedFrame next;
+        for (size_t i = 0; ok && i < frame && kept.Next(next); ++i) {
+            m_input.ReplayNextFrame(next.input, {});
+            m_engine.RunFrame(next.seconds);
         }
     }
     clock.SetFrameCount(liveFrame);
-    m_frames.resize(frame);
+    m_frames.Truncate(frame);
     if (m_holding) {
         // The level stands still while the button stays down.
         m_scaleHeld = clock.TimeScale();
         clock.SetTimeScale(0);
-        if (!m_frames.empty()) m_input.ReplayNextFrame(m_frames.back().input, {"Rewind"});
+        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, {"Rewind"});
     }
     Trace::Event("rewind", [&](TraceRecord& r) { r.Set("to", static_cast<int>(frame)); });
     return ok;

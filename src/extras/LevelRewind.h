@@ -7,6 +7,7 @@
 // per half second held, down to the level's start, and holds the level still; letting go
 // continues from there.
 
+#include "extras/InputRecord.h"
 #include "platform/app/Random.h"
 #include "platform/base/EngineModule.h"
 #include "platform/input/InputLayer.h"
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace sl {
 
@@ -40,7 +40,9 @@ public:
     void BeforeSceneAdopt() override;
 
     /// Frames played since the level loaded.
-    size_t Frames() const { return m_frames.size(); }
+    size_t Frames() const { return m_frames.Size(); }
+    /// The kept frames.
+    const InputRecord& Record() const { return m_frames; }
     /// Plays the level again from its load up to `frame` frames after it (at most Frames());
     /// between frames only. Returns false when there is no level to play again.
     bool RewindTo(size_t frame);
@@ -54,12 +56,7 @@ public:
     static uint64_t StateHash(const Engine& engine);
 
 private:
-    struct Frame {
-        double seconds; // real seconds, as the frame was given them
-        InputFrame input;
-    };
-    size_t StepBackFrom(size_t frame) const;
-    void Record();
+    void Keep();
 
     Engine& m_engine;
     InputSystem& m_input;
@@ -67,7 +64,7 @@ private:
     std::string m_scene;
     std::optional<Clock::State> m_clockAtLoad;
     Random::State m_randomAtLoad{};
-    std::vector<Frame> m_frames;
+    InputRecord m_frames;
     bool m_holding = false;
     float m_heldFor = 0;
     float m_scaleHeld = 1;
