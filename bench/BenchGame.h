@@ -101,10 +101,10 @@ public:
     void LoadScene(const std::string& name) { Check(engine.LoadScene(name, &m_error)); }
     void LoadSceneFile(const std::string& path) { Check(engine.LoadSceneFile(path, &m_error)); }
 
-    /// Runs one frame of 1/60 s with the scripted input of that frame.
-    void Frame(const std::vector<InputEvent>& events) {
+    /// Runs one frame of `seconds` (1/60 s unless told) with the scripted input of that frame.
+    void Frame(const std::vector<InputEvent>& events, double seconds = 1.0 / 60.0) {
         m_input.QueueScript(events);
-        engine.RunFrame(1.0 / 60.0);
+        engine.RunFrame(seconds);
     }
 
     Engine engine;

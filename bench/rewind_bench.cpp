@@ -1,6 +1,8 @@
 // Rewinding a two-minute level: the level is played again headless from its load through
 // 7140 kept frames (two minutes less one second) to land one second before the end. The
-// target is under 100 ms a rewind.
+// target is under 100 ms a rewind. And the memory the rewind keeps per frame over a
+// half-hour stay, standing idle and busy (walking to and fro with jumps, on a steady clock's
+// jittery frame times as a window gives them): the target is at most 16 bytes a frame.
 
 #include "BenchGame.h"
 #include "audio/SystemAudio.h"
@@ -19,6 +21,7 @@ namespace {
 using namespace sl;
 
 constexpr int kTwoMinutes = 120 * 60;
+constexpr int kHalfHour = 30 * 60 * 60;
 
 // The game's types are known before the project's scenes are read.
 std::shared_ptr<const Project> FixtureProject() {
@@ -27,24 +30,37 @@ std::shared_ptr<const Project> FixtureProject() {
         Project::Load(SL_SOURCE_DIR "/tests/fixtures/player/project"));
 }
 
+enum class Play { Idle, Busy };
+
 struct PlayedLevel {
     bench::HeadlessGame game{FixtureProject()};
 
-    explicit PlayedLevel(const std::string& scene) {
+    PlayedLevel(const std::string& scene, int frames, Play play, bool jitter) {
         game.engine.SetDrawing(false);
         game.LoadScene(scene);
         LevelControls::Create(game.engine);
-        // Two minutes of walking to and fro, with a jump now and then.
-        for (int frame = 1; frame <= kTwoMinutes; ++frame) {
+        uint64_t r = 1;
+        for (int frame = 1; frame <= frames; ++frame) {
             std::vector<InputEvent> events;
-            if (frame % 60 == 1)
-                events.push_back({0, InputEvent::Kind::Axis, "Horizontal",
-                                  (frame / 60) % 2 == 0 ? 1.0f : -1.0f, false});
-            if (frame % 150 == 1)
-                events.push_back({0, InputEvent::Kind::ButtonDown, "Jump", 0, false});
-            if (frame % 150 == 5)
-                events.push_back({0, InputEvent::Kind::ButtonUp, "Jump", 0, false});
-            game.Frame(events);
+            if (play == Play::Busy) {
+                // Walking to and fro, with a jump now and then.
+                if (frame % 60 == 1)
+                    events.push_back({0, InputEvent::Kind::Axis, "Horizontal",
+                                      (frame / 60) % 2 == 0 ? 1.0f : -1.0f, false});
+                if (frame % 150 == 1)
+                    events.push_back({0, InputEvent::Kind::ButtonDown, "Jump", 0, false});
+                if (frame % 150 == 5)
+                    events.push_back({0, InputEvent::Kind::ButtonUp, "Jump", 0, false});
+            }
+            double seconds = 1.0 / 60.0;
+            if (jitter) {
+                // Whole nanoseconds within a millisecond of a 60th, as the steady clock gives.
+                r = r * 6364136223846793005ULL + 1442695040888963407ULL;
+                const auto nanos =
+                    16'666'667 + static_cast<int64_t>((r >> 33) % 2'000'000) - 1'000'000;
+                seconds = static_cast<double>(nanos) / 1e9;
+            }
+            game.Frame(events, seconds);
         }
     }
     ~PlayedLevel() {
@@ -55,7 +71,7 @@ struct PlayedLevel {
 };
 
 void BM_RewindTwoMinuteLevel(benchmark::State& state) {
-    PlayedLevel level("Level");
+    PlayedLevel level("Level", kTwoMinutes, Play::Busy, false);
     LevelRewind& rewind = *LevelRewind::Current();
     if (rewind.Frames() != static_cast<size_t>(kTwoMinutes)) {
         state.SkipWithError("the level did not last two minutes");
@@ -69,6 +85,26 @@ void BM_RewindTwoMinuteLevel(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(target);
 }
 BENCHMARK(BM_RewindTwoMinuteLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Plays half an hour (the time is the play's, not the figure); the counters are the figure.
+void BM_RewindMemoryOverHalfAnHour(benchmark::State& state) {
+    const bool busy = state.range(0) != 0;
+    size_t bytes = 0, frames = 0;
+    for (auto _ : state) {
+        PlayedLevel level("Level", kHalfHour, busy ? Play::Busy : Play::Idle, busy);
+        const LevelRewind& rewind = *LevelRewind::Current();
+        bytes = rewind.Record().Bytes();
+        frames = rewind.Frames();
+    }
+    if (frames != static_cast<size_t>(kHalfHour)) {
+        state.SkipWithError("the level did not last half an hour");
+        return;
+    }
+    state.SetLabel(busy ? "busy, jittery frame times" : "idle");
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+BENCHMARK(BM_RewindMemoryOverHalfAnHour)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
