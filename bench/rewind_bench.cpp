@@ -1,8 +1,8 @@
 // Rewinding a two-minute level: the level is played again headless from its load through
-// 7140 kept frames (two minutes less one second) to land one second before the end. The
-// target is under 100 ms a rewind. And the memory the rewind keeps per frame over a
-// half-hour stay, standing idle and busy (walking to and fro with jumps, on a steady clock's
-// jittery frame times as a window gives them): the target is at most 16 bytes a frame.
+// 7140 kept frames (two minutes less one second) to land one second before the end, and the
+// same after half an hour. The target is under 100 ms a rewind. And the memory the rewind keeps per
+// frame over a half-hour stay, standing idle and busy (walking to and fro with jumps, on a steady
+// clock's jittery frame times as a window gives them): the target is at most 16 bytes a frame.
 
 #include "BenchGame.h"
 #include "audio/SystemAudio.h"
@@ -85,6 +85,24 @@ void BM_RewindTwoMinuteLevel(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(target);
 }
 BENCHMARK(BM_RewindTwoMinuteLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A step back (a second) after half an hour of busy play: the level is played again from its
+// load through 107,940 frames. The target is under 100 ms at any time of a half-hour stay.
+void BM_RewindStepAfterHalfAnHour(benchmark::State& state) {
+    PlayedLevel level("Level", kHalfHour, Play::Busy, true);
+    LevelRewind& rewind = *LevelRewind::Current();
+    if (rewind.Frames() != static_cast<size_t>(kHalfHour)) {
+        state.SkipWithError("the level did not last half an hour");
+        return;
+    }
+    const size_t target = rewind.Record().StepBack(rewind.Frames(), LevelRewind::kStepBack);
+    for (auto _ : state) {
+        rewind.RewindTo(target);
+        benchmark::DoNotOptimize(rewind.Frames());
+    }
+    state.counters["frames"] = static_cast<double>(target);
+}
+BENCHMARK(BM_RewindStepAfterHalfAnHour)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Plays half an hour (the time is the play's, not the figure); the counters are the figure.
 void BM_RewindMemoryOverHalfAnHour(benchmark::State& state) {
