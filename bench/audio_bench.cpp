@@ -31,7 +31,6 @@ struct AudioScene {
         device = AudioDevice::OpenLoopback();
         Scene& scene = engine.GetScene();
         scene.CreateObject("Main Camera").AddComponent<AudioListener>();
-        SystemAudio::ResetClassState();
         audio = &scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();
         for (int i = 0; i < 64; ++i) {
             AudioCue& cue = MakeCue("Loop" + std::to_string(i), Tone("loop", 2));
@@ -41,7 +40,6 @@ struct AudioScene {
         for (int i = 0; i < 8; ++i)
             shots.push_back(&MakeCue("Shot" + std::to_string(i), Tone("shot", 0.02f)));
     }
-    ~AudioScene() { SystemAudio::ResetClassState(); }
 
     AudioCue& MakeCue(const std::string& name, AudioClipRef clip) {
         AudioCue& cue = engine.GetScene().CreateObject(name).AddComponent<AudioCue>();

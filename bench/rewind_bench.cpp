@@ -64,9 +64,6 @@ struct PlayedLevel {
         }
     }
     ~PlayedLevel() {
-        HUD::ResetClassState();
-        SystemAudio::ResetClassState();
-        SystemTime::ResetClassState();
     }
 };
 

@@ -27,7 +27,8 @@ void SystemTime::UnPauseGame() {
 }
 
 bool SystemTime::Paused() {
-    return m_instance && m_instance->m_gamePaused;
+    const SystemTime* time = Registered();
+    return time && time->m_gamePaused;
 }
 
 void SystemTime::Pause() {

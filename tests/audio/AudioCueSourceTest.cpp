@@ -104,7 +104,10 @@ TEST_F(CueSources, DestroyingStopsTheSoundsOnlyWhenAskedTo) {
 TEST_F(CueSources, WithoutAnAudioSystemStopSoundsStopsAtOnce) {
     cues.AnimSound(0);
     const Ref<AudioSource> playing = cues.CurrentSounds().at(0);
-    SystemAudio::ResetClassState();
+    // The play made an audio system; it goes, its pool's sounds stay.
+    scene.Destroy(*SystemAudio::Registered());
+    scene.FlushDestroyed();
+    ASSERT_TRUE(playing->IsPlaying());
     cues.StopSounds();
     EXPECT_FALSE(playing->IsPlaying());
     EXPECT_TRUE(playing->gameObject().ActiveSelf()) << "its object stays active";

@@ -33,7 +33,6 @@ AudioFixture::AudioFixture() {
 }
 
 AudioFixture::~AudioFixture() {
-    SystemAudio::ResetClassState();
 }
 
 std::unique_ptr<AudioModule> AudioFixture::NewLoopbackModule(Engine& engine) {
@@ -52,7 +51,6 @@ GameObject& AudioFixture::NewListener(Scene& scene) {
 }
 
 SystemAudio& AudioFixture::NewAudioSystem(Scene& scene) {
-    SystemAudio::ResetClassState();
     return scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();
 }
 

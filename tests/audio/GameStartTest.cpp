@@ -29,8 +29,6 @@ protected:
         RegisterCoreTypes();
         RegisterAudioTypes();
         TypeInfo::Register(SystemMain::StaticType());
-        SystemMain::ResetClassState();
-        SystemAudio::ResetClassState();
         AudioClipLibrary::SetAssetRoot(files.Dir());
         SoundData tone{48000, 1, std::vector<float>(48000, 0.3f)};
         std::string error;
@@ -48,8 +46,6 @@ protected:
               "m_music": {"ref": "theme"}, "m_soundAmbient": {"ref": "wind"}}]}]})");
     }
     void TearDown() override {
-        SystemMain::ResetClassState();
-        SystemAudio::ResetClassState();
         AudioClipLibrary::SetAssetRoot(SL_SOURCE_DIR "/assets");
     }
 

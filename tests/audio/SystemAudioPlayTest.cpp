@@ -238,7 +238,6 @@ TEST_F(Plays, ByNameFindsTheFirstCueAndWarnsInDebugBuilds) {
 TEST(PlaysWithoutAudioSystem, ByNameAndMusicByNameReturnAbsent) {
     sl::test::PinOpenAlSettings();
     Engine engine;
-    SystemAudio::ResetClassState();
     EXPECT_FALSE(SystemAudio::Play("Any", nullptr));
     EXPECT_FALSE(SystemAudio::PlayMusic("Any", 0));
     EXPECT_FALSE(SystemAudio::HasInstance()) << "none is created";

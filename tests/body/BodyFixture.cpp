@@ -14,7 +14,6 @@ BodyScene::BodyScene() {
     Random::Seed(1);
     AttachModules();
     scene.CreateObject("Main Camera").AddComponent<AudioListener>();
-    SystemAudio::ResetClassState();
     SystemAudio& audio = scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();
     audio.m_noDuplicateTime = 0;
 
@@ -52,7 +51,6 @@ BodyScene::BodyScene() {
 }
 
 BodyScene::~BodyScene() {
-    SystemAudio::ResetClassState();
 }
 
 BodyBlock& BodyScene::MakeBlock(Scene& in, const std::string& name, GameObject* parent) {

@@ -41,7 +41,6 @@ protected:
     }
     ~Level() override {
         Log::SetSink({});
-        HUD::ResetClassState();
     }
 
     void Frames(int n, double dt = 1.0 / 60.0) {

@@ -12,11 +12,8 @@ public:
     void Register(bool allowLazy) { SetSingleton(allowLazy); }
 };
 
-class Singletons : public EngineFixture {
-protected:
-    void SetUp() override { Lazy::ResetClassState(); }
-    void TearDown() override { Lazy::ResetClassState(); }
-};
+// Each test's engine is fresh, and with it the registration: nothing to reset by hand.
+using Singletons = EngineFixture;
 
 } // namespace
 
@@ -61,4 +58,17 @@ TEST_F(Singletons, SetSingletonNeverReplacesAPresentInstance) {
     scene.Destroy(first.gameObject());
     Frames(1);
     EXPECT_EQ(Lazy::Get(), &second) << "the second call switched lazy creation back on";
+}
+
+TEST_F(Singletons, EachEngineRegistersItsOwnAndKeepsItAfterAnotherEngineEnds) {
+    Lazy* first = Lazy::Get();
+    {
+        Engine second;
+        Lazy* own = Lazy::Get();
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(own, first);
+        EXPECT_EQ(&own->gameObject().GetScene(), &second.GetScene());
+    }
+    EXPECT_EQ(Lazy::Get(), first);
+    EXPECT_EQ(scene.FindAll<Lazy>().size(), 1u);
 }

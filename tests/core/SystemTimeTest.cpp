@@ -34,7 +34,6 @@ protected:
     std::vector<std::string> logLines;
 
     void SetUp() override {
-        SystemTime::ResetClassState();
         engine.GetClock().SetFixedDeltaTime(0.02f);
         st = &scene.CreateObject("SystemTime").AddComponent<SystemTime>();
         Log::SetSink([this](LogLevel level, std::string_view text) {
@@ -45,7 +44,6 @@ protected:
     void TearDown() override {
         Log::SetSink({});
         Log::SetDebugBuild(false);
-        SystemTime::ResetClassState();
     }
 };
 

@@ -10,8 +10,6 @@ namespace {
 
 class Waits : public EngineFixture {
 protected:
-    void SetUp() override { SystemTime::ResetClassState(); }
-    void TearDown() override { SystemTime::ResetClassState(); }
 
     // Frames run until `h` ends (at most `limit`).
     int FramesUntilDone(const SequenceHandle& h, int limit = 1000) {

@@ -40,9 +40,6 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
     auto project = std::make_shared<const Project>(Project::Load(projectDir));
     const bool fixture = projectDir == SL_FIXTURES_DIR "/player/project";
     engine.SetProject(project);
-    HUD::ResetClassState();
-    SystemAudio::ResetClassState();
-    SystemTime::ResetClassState();
     Random::Seed(1);
     std::filesystem::create_directories(assets.Path("sfx"));
     for (auto [name, seconds] : {std::pair{"win", 1.0f}, {"lose", 0.5f}, {"door", 0.1f}}) {
@@ -65,9 +62,6 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
 }
 
 ExtrasScene::~ExtrasScene() {
-    HUD::ResetClassState();
-    SystemAudio::ResetClassState();
-    SystemTime::ResetClassState();
 }
 
 void ExtrasScene::Load(const std::string& scene) {

@@ -51,17 +51,11 @@ protected:
     ProbeLog log;
 
     void SetUp() override {
-        SystemMain::ResetClassState();
-        SystemTime::ResetClassState();
         TypeInfo::Register(SystemMain::StaticType());
         TypeInfo::Register(SystemTime::StaticType());
         TypeInfo::Register(Probe::StaticType());
         engine.SetProject(std::make_shared<const Project>(
             Project::Load(std::string(SL_FIXTURES_DIR) + "/app/project")));
-    }
-    void TearDown() override {
-        SystemMain::ResetClassState();
-        SystemTime::ResetClassState();
     }
 
     std::vector<std::string> Names() const {

@@ -14,14 +14,10 @@ protected:
     Scene staging{Scene::Kind::Inert};
 
     void SetUp() override {
-        SystemMain::ResetClassState();
-        SystemTime::ResetClassState();
         timeTemplate.transform().SetLocalPosition({3, 4, 0});
         timeTemplate.AddComponent<SystemTime>();
     }
     void TearDown() override {
-        SystemMain::ResetClassState();
-        SystemTime::ResetClassState();
     }
 
     SystemMain& StagedMain(const std::string& name) {

@@ -99,8 +99,6 @@ class Soak : public testing::TestWithParam<Level> {};
 TEST_P(Soak, TheBodyStaysWholeUnderRandomInput) {
     const Level& level = GetParam();
     RegisterGameTypes();
-    HUD::ResetClassState();
-    SystemAudio::ResetClassState();
     Random::Seed(7);
 
     Engine engine;

@@ -31,10 +31,8 @@ class Ambience : public sl::test::EngineFixture {
 protected:
     Ambience() {
         Random::Seed(7);
-        SystemGame::ResetClassState();
         templates.CreateObject("Gull");
     }
-    ~Ambience() override { SystemGame::ResetClassState(); }
     SystemGame& Game() {
         GameObject& o = scene.CreateObject("SystemGame");
         auto& game = o.AddComponent<SystemGame>();

@@ -31,8 +31,6 @@ PlayerScene::PlayerScene() {
     std::string error;
     if (!engine.LoadScene("Start", &error)) throw std::runtime_error(error);
     Random::Seed(1);
-    HUD::ResetClassState();
-    SystemAudio::ResetClassState();
     AttachModules();
     Scene::SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
         const std::string text = DescribeArg(arg);
@@ -75,8 +73,6 @@ PlayerScene::PlayerScene() {
 
 PlayerScene::~PlayerScene() {
     Scene::SetMessageObserver({});
-    HUD::ResetClassState();
-    SystemAudio::ResetClassState();
 }
 
 void PlayerScene::PlaceCharacter(Vec2 position) {

@@ -53,6 +53,11 @@ Scene* Scene::Active() {
 void Scene::SetActive(Scene* scene) {
     g_active = scene;
 }
+Scene::SingletonSlot& Scene::SingletonOf(const TypeInfo& type) {
+    if (m_singletons.size() <= type.Index()) m_singletons.resize(type.Index() + 1);
+    return m_singletons[type.Index()];
+}
+
 void Scene::SetMessageObserver(MessageObserver observer) {
     g_messageObserver = std::move(observer);
 }

@@ -97,6 +97,14 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return m_objects; }
     size_t ObjectCount() const { return m_objectCount; }
 
+    /// A class's one registered instance and whether it may be searched for or made on demand
+    /// (the game's singletons); kept here so that it ends with the scene.
+    struct SingletonSlot {
+        Ref<Component> instance;
+        bool lazy = true;
+    };
+    SingletonSlot& SingletonOf(const TypeInfo& type);
+
     /// The live scene that the game runs in.
     static Scene* Active();
     static void SetActive(Scene* scene);
@@ -159,6 +167,8 @@ private:
     EndHook m_endHook;
     std::vector<SceneObserver*> m_observers;
     uint64_t m_joined = 0; // components that joined the registries
+    // A deque: registering one class while another's slot is held must not move that slot.
+    std::deque<SingletonSlot> m_singletons;
 };
 
 } // namespace sl
