@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace sl;
@@ -55,7 +56,11 @@ TEST_F(Clips, WavAndOggLoadWithTheirShape) {
     EXPECT_EQ(jump->Frequency(), 48000);
     EXPECT_EQ(jump->Channels(), 1);
     EXPECT_FLOAT_EQ(jump->Length(), 0.1f);
-    EXPECT_EQ(jump->Samples(), wav.samples);
+    ASSERT_EQ(jump->Samples().size(), wav.samples.size());
+    int off = 0; // held as 16-bit samples: within one step of the file's
+    for (size_t i = 0; i < wav.samples.size(); ++i)
+        off += std::fabs(jump->Samples()[i] / 32767.0f - wav.samples[i]) > 1.0f / 32767;
+    EXPECT_EQ(off, 0);
     EXPECT_EQ(AudioClipLibrary::Get("sfx/jump.wav"), jump) << "one file, one clip";
 
     const AudioClipRef theme = AudioClipLibrary::Get("music/theme.ogg");

@@ -4,6 +4,7 @@
 #include "render/RenderFixture.h"
 
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/base/Log.h"
 #include "platform/data/JsonDocument.h"
 
@@ -37,8 +38,9 @@ std::vector<std::string> AllSpriteReferences() {
         std::string text;
         if (!JsonDocument::ReadFile(list, text)) continue;
         const JsonDocument doc = JsonDocument::Parse(text, list);
-        doc.Root().Get("frames").ForEachMember(
-            [&](const std::string& name, DataNode) { refs.push_back("sprites/" + png + "#" + name); });
+        doc.Root().Get("frames").ForEachMember([&](const std::string& name, DataNode) {
+            refs.push_back("sprites/" + png + "#" + name);
+        });
     }
     return refs;
 }
@@ -104,19 +106,41 @@ TEST_F(Assets, TheSpritesTheGameNeedsExistAtTheirSizes) {
         ASSERT_TRUE(refs.count(ref)) << ref;
         EXPECT_EQ(Sprite::Load(ref).Size(), (Vec2{32, 32})) << ref;
     }
-    for (const char* ref :
-         {"sprites/body.png#feet", "sprites/body.png#corner_tl", "sprites/body.png#corner_tr",
-          "sprites/body.png#corner_bl", "sprites/body.png#corner_br", "sprites/body.png#arm_long",
-          "sprites/body.png#arm_short", "sprites/legs.png#legs_stand", "sprites/legs.png#legs_walk_0",
-          "sprites/legs.png#legs_walk_3", "sprites/legs.png#legs_crouch", "sprites/carry.png#cake",
-          "sprites/carry.png#plate_empty", "sprites/carry.png#plate_full", "sprites/carry.png#gem",
-          "sprites/carry.png#pedestal_empty", "sprites/carry.png#pedestal_full",
-          "sprites/carry.png#key", "sprites/carry.png#lock_empty", "sprites/carry.png#lock_full",
-          "sprites/props.png#door_closed", "sprites/props.png#door_open",
-          "sprites/props.png#spikes", "sprites/props.png#acid_0", "sprites/props.png#lotion",
-          "sprites/ui.png#hud_full", "sprites/ui.png#hud_empty", "sprites/ui.png#death_popup",
-          "sprites/ui.png#esc_hint", "sprites/fx.png#mote", "sprites/fx.png#sparkle",
-          "sprites/fx.png#star", "sprites/fade.png", "sprites/background.png", "sprites/title.png"})
+    for (const char* ref : {"sprites/body.png#feet",
+                            "sprites/body.png#corner_tl",
+                            "sprites/body.png#corner_tr",
+                            "sprites/body.png#corner_bl",
+                            "sprites/body.png#corner_br",
+                            "sprites/body.png#arm_long",
+                            "sprites/body.png#arm_short",
+                            "sprites/legs.png#legs_stand",
+                            "sprites/legs.png#legs_walk_0",
+                            "sprites/legs.png#legs_walk_3",
+                            "sprites/legs.png#legs_crouch",
+                            "sprites/carry.png#cake",
+                            "sprites/carry.png#plate_empty",
+                            "sprites/carry.png#plate_full",
+                            "sprites/carry.png#gem",
+                            "sprites/carry.png#pedestal_empty",
+                            "sprites/carry.png#pedestal_full",
+                            "sprites/carry.png#key",
+                            "sprites/carry.png#lock_empty",
+                            "sprites/carry.png#lock_full",
+                            "sprites/props.png#door_closed",
+                            "sprites/props.png#door_open",
+                            "sprites/props.png#spikes",
+                            "sprites/props.png#acid_0",
+                            "sprites/props.png#lotion",
+                            "sprites/ui.png#hud_full",
+                            "sprites/ui.png#hud_empty",
+                            "sprites/ui.png#death_popup",
+                            "sprites/ui.png#esc_hint",
+                            "sprites/fx.png#mote",
+                            "sprites/fx.png#sparkle",
+                            "sprites/fx.png#star",
+                            "sprites/fade.png",
+                            "sprites/background.png",
+                            "sprites/title.png"})
         EXPECT_TRUE(refs.count(ref)) << ref;
     // The fade and the background cover the whole 640 x 360 canvas.
     EXPECT_EQ(Sprite::Load("sprites/fade.png").Size(), (Vec2{640, 360}));
@@ -125,17 +149,20 @@ TEST_F(Assets, TheSpritesTheGameNeedsExistAtTheirSizes) {
 
 TEST_F(Assets, EverySoundLoadsAt48kHzAndIsHeard) {
     const std::vector<std::string> wavs = FilesWithExtension(kAssets + "/sounds", ".wav");
-    for (const char* cue : {"grow", "shrink", "overstretch", "jump", "land", "walk", "pickup",
-                            "fill", "door", "win", "lose", "lotion", "sting", "title", "text_in",
-                            "text_out", "ambience", "music"})
+    for (const char* cue :
+         {"grow", "shrink", "overstretch", "jump", "land", "walk", "pickup", "fill", "door", "win",
+          "lose", "lotion", "sting", "title", "text_in", "text_out", "ambience", "music"})
         EXPECT_TRUE(std::count(wavs.begin(), wavs.end(), std::string(cue) + ".wav")) << cue;
     for (const std::string& wav : wavs) {
         const AudioClipRef clip = AudioClipLibrary::Get("sounds/" + wav);
         ASSERT_TRUE(clip) << wav;
         EXPECT_EQ(clip->Frequency(), 48000) << wav;
         EXPECT_GT(clip->Frames(), 0) << wav;
+        SoundData data;
+        std::string error;
+        ASSERT_TRUE(SoundFile::Read(kAssets + "/sounds/" + wav, data, error)) << error;
         float peak = 0;
-        for (float v : clip->Samples())
+        for (float v : data.samples)
             peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.05f) << wav << " is silent";
         EXPECT_LE(peak, 1.0f) << wav;
@@ -145,10 +172,11 @@ TEST_F(Assets, EverySoundLoadsAt48kHzAndIsHeard) {
 
 TEST_F(Assets, LoopsJoinTheirEndToTheirStartWithoutAJump) {
     for (const char* wav : {"sounds/ambience.wav", "sounds/music.wav", "sounds/walk.wav"}) {
-        const AudioClipRef clip = AudioClipLibrary::Get(wav);
-        ASSERT_TRUE(clip) << wav;
-        const std::vector<float>& s = clip->Samples();
-        const size_t ch = static_cast<size_t>(clip->Channels());
+        SoundData data;
+        std::string error;
+        ASSERT_TRUE(SoundFile::Read(kAssets + "/" + wav, data, error)) << error;
+        const std::vector<float>& s = data.samples;
+        const size_t ch = static_cast<size_t>(data.channels);
         for (size_t c = 0; c < ch; ++c)
             EXPECT_LT(std::fabs(s[c] - s[s.size() - ch + c]), 0.02f) << wav;
     }

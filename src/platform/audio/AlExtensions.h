@@ -9,8 +9,6 @@
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
 #else
-#define AL_FORMAT_MONO_FLOAT32 0x10010
-#define AL_FORMAT_STEREO_FLOAT32 0x10011
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990
 #define ALC_FORMAT_TYPE_SOFT 0x1991
 #define ALC_FLOAT_SOFT 0x1406

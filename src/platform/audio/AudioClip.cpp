@@ -6,27 +6,64 @@
 
 #include "platform/audio/AlExtensions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace sl {
+namespace {
 
-AudioClip::AudioClip(std::string name, int rate, int channels, std::vector<float> samples)
-    : m_name(std::move(name)), m_rate(rate > 0 ? rate : 1), m_channels(channels == 2 ? 2 : 1),
+int OneOrTwo(int channels) {
+    return channels == 2 ? 2 : 1;
+}
+
+std::vector<int16_t> ToShort(const std::vector<float>& samples) {
+    std::vector<int16_t> out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(), [](float v) {
+        return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+    });
+    return out;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, int rate, int channels, std::vector<int16_t> samples)
+    : m_name(std::move(name)), m_rate(rate > 0 ? rate : 1), m_channels(OneOrTwo(channels)),
       m_samples(std::move(samples)) {
     m_samples.resize(m_samples.size() - m_samples.size() % static_cast<size_t>(m_channels));
+    m_frames = static_cast<int64_t>(m_samples.size()) / m_channels;
 }
+
+AudioClip::AudioClip(std::string name, int rate, int channels, const std::vector<float>& samples)
+    : AudioClip(std::move(name), rate, channels, ToShort(samples)) {}
+
+AudioClip::AudioClip(std::string name, std::string path, int rate, int channels, int64_t frames)
+    : m_name(std::move(name)), m_path(std::move(path)), m_rate(rate > 0 ? rate : 1),
+      m_channels(OneOrTwo(channels)), m_frames(std::max<int64_t>(frames, 0)) {}
 
 AudioClip::~AudioClip() = default; // the device deletes its buffers when it closes
 
 AudioClipRef AudioClip::Load(const std::string& path) {
-    SoundData data;
+    SoundReader reader;
     std::string error;
-    if (!SoundFile::Read(path, data, error)) {
+    if (!reader.Open(path, error)) {
         Log::Error("Audio clip not loaded: " + error);
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(std::filesystem::path(path).stem().string(), data.rate,
-                                             data.channels, std::move(data.samples));
+    std::string name = std::filesystem::path(path).stem().string();
+    const double seconds = static_cast<double>(reader.Frames()) / reader.Rate();
+    if (seconds >= kStreamedSeconds)
+        return std::make_shared<const AudioClip>(std::move(name), path, reader.Rate(),
+                                                 reader.Channels(), reader.Frames());
+    std::vector<int16_t> samples(static_cast<size_t>(reader.Frames() * reader.Channels()));
+    const int64_t read = reader.Read(samples.data(), reader.Frames());
+    if (read <= 0) {
+        Log::Error("Audio clip not loaded: " + path + ": corrupt sound file");
+        return nullptr;
+    }
+    samples.resize(static_cast<size_t>(read * reader.Channels()));
+    return std::make_shared<const AudioClip>(std::move(name), reader.Rate(), reader.Channels(),
+                                             std::move(samples));
 }
 
 unsigned AudioClip::DeviceBuffer() const {
@@ -37,8 +74,8 @@ unsigned AudioClip::DeviceBuffer() const {
     alGetError();
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, m_channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
-                 m_samples.data(), static_cast<ALsizei>(m_samples.size() * sizeof(float)), m_rate);
+    alBufferData(buffer, m_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, m_samples.data(),
+                 static_cast<ALsizei>(m_samples.size() * sizeof(int16_t)), m_rate);
     device->TrackBuffer(buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     m_buffer = buffer;

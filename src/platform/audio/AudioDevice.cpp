@@ -142,6 +142,12 @@ void AudioDevice::ForgetSource(unsigned source) {
     std::erase(m_sources, source);
 }
 
+void AudioDevice::ForgetBuffers(const unsigned* buffers, int count) {
+    std::erase_if(m_buffers, [&](unsigned b) {
+        return std::find(buffers, buffers + count, b) != buffers + count;
+    });
+}
+
 void AudioDevice::Render(double seconds) {
     if (!m_loopback || seconds <= 0) return;
     const double exact = seconds * m_rate + m_carry;

@@ -63,6 +63,7 @@ public:
     void TrackBuffer(unsigned buffer) { m_buffers.push_back(buffer); }
     void TrackSource(unsigned source) { m_sources.push_back(source); }
     void ForgetSource(unsigned source);
+    void ForgetBuffers(const unsigned* buffers, int count);
 
 private:
     AudioDevice() = default;

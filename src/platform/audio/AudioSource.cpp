@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundStream.h"
 #include "platform/scene/GameObject.h"
 
 #include <AL/al.h>
@@ -9,9 +10,12 @@
 
 namespace sl {
 
+AudioSource::AudioSource() = default;
+
 AudioSource::~AudioSource() {
     if (!IsLive()) return;
-    alSourceStop(m_source);
+    Halt();
+    m_stream.reset(); // its buffers go before the source
     alDeleteSources(1, &m_source);
     AudioDevice::Current()->ForgetSource(m_source);
 }
@@ -36,7 +40,7 @@ void AudioSource::ApplyAll() const {
     const unsigned buffer = m_clip ? m_clip->DeviceBuffer() : 0;
     alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(s, AL_PITCH, m_pitch);
-    alSourcei(s, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
+    alSourcei(s, AL_LOOPING, DeviceLoops() ? AL_TRUE : AL_FALSE);
     alSourcef(s, AL_REFERENCE_DISTANCE, m_minDistance);
     alSourcef(s, AL_MAX_DISTANCE, m_maxDistance);
     alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
@@ -60,10 +64,28 @@ void AudioSource::ApplyPlacement() const {
 void AudioSource::SetClip(AudioClipRef clip) {
     Stop();
     m_clip = std::move(clip);
+    if (m_stream && m_stream->Clip() != m_clip) m_stream.reset();
     if (const unsigned s = Handle()) {
         alSourcei(s, AL_BUFFER, 0);
         alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip ? m_clip->DeviceBuffer() : 0));
+        SetLoop(m_loop);
     }
+}
+
+SoundStream* AudioSource::Stream() {
+    if (!m_clip || !m_clip->IsStreamed()) return nullptr;
+    if (!m_stream) m_stream = std::make_unique<SoundStream>(m_clip);
+    return m_stream.get();
+}
+
+bool AudioSource::DeviceLoops() const {
+    // A streamed clip loops by its reads going round to its start.
+    return m_loop && !(m_clip && m_clip->IsStreamed());
+}
+
+void AudioSource::Halt() {
+    alSourceStop(m_source);
+    if (m_stream) m_stream->Detach(m_source);
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -81,7 +103,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
     m_loop = loop;
-    if (const unsigned s = Handle()) alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (const unsigned s = Handle()) alSourcei(s, AL_LOOPING, DeviceLoops() ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::SetLinearRolloff(bool linear) {
@@ -114,7 +136,7 @@ void AudioSource::PlayDelayed(float seconds) {
         Play();
         return;
     }
-    if (const unsigned s = Handle()) alSourceStop(s);
+    if (Handle()) Halt();
     m_waiting = true;
     m_delay = seconds;
 }
@@ -127,8 +149,12 @@ void AudioSource::StartNow() {
         m_silent = silent;
         ApplyGain();
     }
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer()));
+    Halt();
+    if (SoundStream* stream = Stream()) {
+        if (!stream->Start(s, m_loop)) return;
+    } else {
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer()));
+    }
     ApplyPlacement();
     alSourcePlay(s);
 }
@@ -141,7 +167,7 @@ bool AudioSource::IsLive() const {
 void AudioSource::Stop() {
     m_waiting = false;
     m_delay = 0;
-    if (IsLive()) alSourceStop(m_source);
+    if (IsLive()) Halt();
 }
 
 bool AudioSource::IsPlaying() const {
@@ -154,6 +180,7 @@ bool AudioSource::IsPlaying() const {
 
 float AudioSource::Time() const {
     if (m_waiting || !IsPlaying()) return 0;
+    if (m_stream) return m_stream->Seconds(m_source);
     ALfloat seconds = 0;
     alGetSourcef(m_source, AL_SEC_OFFSET, &seconds);
     return seconds;
@@ -168,6 +195,7 @@ void AudioSource::AdvanceAudioClock(float seconds) {
             StartNow();
         }
     }
+    if (m_stream && IsLive()) m_stream->Refill(m_source, m_loop);
     if (m_spatialBlend > 0) ApplyPlacement();
 }
 

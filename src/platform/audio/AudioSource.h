@@ -7,14 +7,18 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 
+#include <memory>
+
 namespace sl {
+
+class SoundStream;
 
 class AudioSource : public Behaviour {
     SL_COMPONENT(AudioSource, Behaviour)
 public:
     static constexpr float MIN_PITCH = 0.01f;
 
-    AudioSource() = default;
+    AudioSource();
     ~AudioSource() override;
 
     void Play();
@@ -64,6 +68,12 @@ private:
     void ApplyGain() const;
     void ApplyPlacement() const;
     void StartNow();
+    /// Stops the device source and takes a streamed clip's buffers off it.
+    void Halt();
+    /// Whether the device source itself loops (a streamed clip loops by its reads instead).
+    bool DeviceLoops() const;
+    /// The stream of a streamed clip, made on first use; null for a clip held whole.
+    SoundStream* Stream();
 
     AudioClipRef m_clip;
     float m_volume = 1;
@@ -79,6 +89,7 @@ private:
     bool m_waiting = false;
     mutable unsigned m_source = 0;
     mutable uint64_t m_sourceDevice = 0;
+    std::unique_ptr<SoundStream> m_stream;
 };
 
 } // namespace sl

@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace sl {
 namespace {
 
@@ -22,6 +25,16 @@ private:
     SNDFILE* m_file;
 };
 
+// Whether the game plays what `info` describes; false with the reason in `error`.
+bool Supported(const SF_INFO& info, const std::string& path, std::string& error) {
+    if (info.channels >= 1 && info.channels <= 2 && info.samplerate > 0 && info.frames > 0 &&
+        info.frames <= kMaxFrames)
+        return true;
+    error = path + ": unsupported sound file (" + std::to_string(info.channels) + " channels, " +
+            std::to_string(info.frames) + " frames)";
+    return false;
+}
+
 } // namespace
 
 bool SoundFile::Read(const std::string& path, SoundData& out, std::string& error) {
@@ -31,12 +44,7 @@ bool SoundFile::Read(const std::string& path, SoundData& out, std::string& error
         error = path + ": cannot read sound file: " + sf_strerror(nullptr);
         return false;
     }
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames <= 0 ||
-        info.frames > kMaxFrames) {
-        error = path + ": unsupported sound file (" + std::to_string(info.channels) +
-                " channels, " + std::to_string(info.frames) + " frames)";
-        return false;
-    }
+    if (!Supported(info, path, error)) return false;
     out.rate = info.samplerate;
     out.channels = info.channels;
     out.samples.assign(static_cast<size_t>(info.frames * info.channels), 0.0f);
@@ -47,6 +55,57 @@ bool SoundFile::Read(const std::string& path, SoundData& out, std::string& error
     }
     out.samples.resize(static_cast<size_t>(read * info.channels));
     return true;
+}
+
+SoundReader::~SoundReader() {
+    if (m_file) sf_close(m_file);
+}
+
+bool SoundReader::Open(const std::string& path, std::string& error) {
+    if (m_file) sf_close(m_file);
+    SF_INFO info{};
+    m_file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!m_file) {
+        error = path + ": cannot read sound file: " + sf_strerror(nullptr);
+        return false;
+    }
+    if (!Supported(info, path, error)) {
+        sf_close(m_file);
+        m_file = nullptr;
+        return false;
+    }
+    m_rate = info.samplerate;
+    m_channels = info.channels;
+    m_frames = info.frames;
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    m_floats = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
+    return true;
+}
+
+int64_t SoundReader::Read(int16_t* out, int64_t frames) {
+    if (!m_file || frames <= 0) return 0;
+    if (!m_floats) {
+        const sf_count_t read = sf_readf_short(m_file, out, frames);
+        return read > 0 ? read : 0;
+    }
+    // libsndfile reads float samples as integers unscaled; they are scaled here, a block at a
+    // time.
+    constexpr sf_count_t kBlock = 1024;
+    float block[kBlock * 2];
+    int64_t done = 0;
+    while (done < frames) {
+        const sf_count_t read = sf_readf_float(m_file, block, std::min(kBlock, frames - done));
+        if (read <= 0) break;
+        for (sf_count_t i = 0; i < read * m_channels; ++i)
+            out[done * m_channels + i] =
+                static_cast<int16_t>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));
+        done += read;
+    }
+    return done;
+}
+
+bool SoundReader::Rewind() {
+    return m_file && sf_seek(m_file, 0, SEEK_SET) == 0;
 }
 
 bool SoundFile::Write(const std::string& path, const SoundData& data, SoundFileFormat format,
