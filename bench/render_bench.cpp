@@ -132,6 +132,26 @@ void BM_DrawTinted(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTinted)->ArgName("sdl")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// 2,000 translucent 32-px sprites, each turned by its own angle (and every third tinted), drawn
+// as the game draws a turned sprite: through SDL's `SDL_RenderCopyEx`.
+void BM_DrawRotated(benchmark::State& state) {
+    const Sprite sprite = MakeSprite(32, 32, false);
+    auto canvas = Canvas::CreateSoftware();
+    const DrawContext context(*canvas, View{});
+    for (auto _ : state) {
+        for (int i = 0; i < 2000; ++i) {
+            const float alpha = i % 3 == 0 ? 0.7f : 1.0f;
+            context.DrawSprite(sprite, {{static_cast<float>((i * 37) % 600 - 300),
+                                         static_cast<float>((i * 53) % 340 - 170)},
+                                        static_cast<float>(i % 350 + 5),
+                                        {1, 1},
+                                        {1, 1, 1, alpha}});
+        }
+        benchmark::DoNotOptimize(canvas->PixelAt(0, 0));
+    }
+}
+BENCHMARK(BM_DrawRotated)->Unit(benchmark::kMillisecond);
+
 // A level's hint label (its text, size and pale yellow tint), drawn again each iteration from
 // its cached line, as every frame of a level draws it; beside it (sdl = 1) SDL's modulated copy
 // of the same white line, the way the label was drawn before.

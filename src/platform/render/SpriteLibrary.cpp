@@ -20,6 +20,8 @@ struct Library {
     float defaultPpu = 1;
     std::unordered_map<std::string, Sprite> sprites;
     std::unordered_map<std::string, std::shared_ptr<SpriteSheet>> sheets;
+    // Each sheet's frame list parsed once, not once a frame.
+    std::unordered_map<std::string, JsonDocument> frameLists;
 };
 
 Library& Lib() {
@@ -116,16 +118,26 @@ Vec2 ReadPair(const DataNode& n, const LoadContext& ctx) {
     return {n.At(0).AsFloat(ctx), n.At(1).AsFloat(ctx)};
 }
 
-// Fills `frame` from the sheet's frame list "stem.json" (when there is one).
-void ReadFrameList(const std::string& listFile, const std::string& frameName, SpriteFrame& frame) {
+// The sheet's frame list "stem.json", read and parsed on its first use (a missing one is
+// looked for again: a sprite reference is looked up once anyway); null when there is none. A
+// list that does not parse throws each time it is asked for.
+const JsonDocument* FrameList(const std::string& listFile) {
+    auto& lists = Lib().frameLists;
+    if (auto it = lists.find(listFile); it != lists.end()) return &it->second;
     std::string text;
-    if (!JsonDocument::ReadFile(listFile, text)) {
+    if (!JsonDocument::ReadFile(listFile, text)) return nullptr;
+    return &lists.emplace(listFile, JsonDocument::Parse(text, listFile)).first->second;
+}
+
+// Fills `frame` from the sheet's frame list (when there is one).
+void ReadFrameList(const std::string& listFile, const std::string& frameName, SpriteFrame& frame) {
+    const JsonDocument* doc = FrameList(listFile);
+    if (!doc) {
         if (!frameName.empty()) throw LoadError(listFile + ": file not found");
         return;
     }
-    const JsonDocument doc = JsonDocument::Parse(text, listFile);
     LoadContext ctx(listFile);
-    const DataNode root = doc.Root();
+    const DataNode root = doc->Root();
     if (!root.IsObject()) ctx.Fail("expected an object");
     if (root.Has("pixelsPerUnit")) {
         FieldScope f(ctx, "pixelsPerUnit");
@@ -221,6 +233,7 @@ Sprite SpriteLibrary::Solid(uint32_t argb) {
 void SpriteLibrary::Clear() {
     Lib().sprites.clear();
     Lib().sheets.clear();
+    Lib().frameLists.clear();
 }
 
 Sprite Sprite::Load(const std::string& reference) {

@@ -9,21 +9,24 @@ PixelCover SpriteSheet::Cover(const SDL_Rect& rect) const {
     const SDL_Rect all{0, 0, m_surface->w, m_surface->h};
     SDL_Rect r;
     if (!SDL_IntersectRect(&rect, &all, &r)) return {};
-    auto pixel = [this](int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(m_surface->pixels) +
-                          static_cast<ptrdiff_t>(y) * m_surface->pitch;
-        return reinterpret_cast<const uint32_t*>(row)[x];
+    auto row = [this](int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_surface->pixels) +
+                                                 static_cast<ptrdiff_t>(y) * m_surface->pitch);
     };
-    const uint32_t first = pixel(r.x, r.y);
-    bool opaque = true, uniform = true;
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            const uint32_t p = pixel(x, y);
-            opaque = opaque && (p & kAlpha) == kAlpha;
-            uniform = uniform && p == first;
+    const uint32_t first = row(r.y)[r.x];
+    // Every pixel's bits and'ed (opaque when the alpha stays full) and each one's difference
+    // from the first or'ed (one colour when none): a loop without branches, vectorised.
+    uint32_t bits = ~0u, differ = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const uint32_t* p = row(y) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            bits &= p[x];
+            differ |= p[x] ^ first;
         }
+    }
+    const bool opaque = (bits & kAlpha) == kAlpha;
     PixelCover cover{opaque, std::nullopt};
-    if (opaque && uniform) cover.solid = first;
+    if (opaque && differ == 0) cover.solid = first;
     return cover;
 }
 
