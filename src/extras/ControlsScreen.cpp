@@ -54,6 +54,7 @@ void ControlsScreen::Build() {
 
 void ControlsScreen::OnDestroy() {
     if (InputSystem* input = InputSystem::Current(); input && m_waiting) input->Capture().Cancel();
+    m_trace.Closed("controls");
 }
 
 int ControlsScreen::EntryCount() const {
@@ -170,6 +171,7 @@ void ControlsScreen::Refresh() {
         const std::string text = Text(entry);
         label->SetText(selected ? "> " + text + " <" : text);
         label->SetColor(selected ? kSelected : kPlain);
+        if (selected) m_trace.Report("controls", text);
     }
     if (TextLabel* message = m_messageLine.Get()) message->SetText(m_message);
 }

@@ -6,6 +6,7 @@
 // or a tap cancels. A key or button another control holds is refused with a short message,
 // so no control is ever left without one. Each change applies at once and is saved.
 
+#include "core/MenuTrace.h"
 #include "platform/input/ControlRemap.h"
 #include "platform/scene/GameObject.h"
 
@@ -52,6 +53,7 @@ private:
     std::string m_message;
     std::vector<Ref<TextLabel>> m_lines;
     Ref<TextLabel> m_messageLine;
+    MenuTrace m_trace;
 };
 
 } // namespace sl

@@ -147,6 +147,7 @@ void LevelControls::Resume() {
     m_overlay.Reset();
     m_menu.Reset();
     m_lines.clear();
+    m_trace.Closed("pause");
     Time::setTimeScale(m_scaleBefore);
     SystemTime::UnPauseGame();
 }
@@ -286,6 +287,7 @@ void LevelControls::RefreshOverlay() {
         const bool selected = item == m_selected;
         label->SetText(selected ? "> " + text + " <" : text);
         label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+        if (selected) m_trace.Report("pause", text);
     }
 }
 

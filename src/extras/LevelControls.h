@@ -6,6 +6,7 @@
 // show it for a moment. While paused the clock's scale is held at 0, so the physics and every
 // timed sequence stand still and the bodies keep their velocities.
 
+#include "core/MenuTrace.h"
 #include "extras/LevelRewind.h"
 #include "extras/VolumeOverlay.h"
 #include "platform/scene/GameObject.h"
@@ -75,6 +76,7 @@ private:
     Ref<GameObject> m_overlay;
     Ref<GameObject> m_menu; // the overlay's title and lines, hidden under the settings
     std::vector<Ref<TextLabel>> m_lines;
+    MenuTrace m_trace;
     Engine* m_engine = nullptr;
     /// Resume or Restart chosen this frame, done in LateUpdate.
     std::optional<Item> m_closeWith;

@@ -75,6 +75,10 @@ void SettingsScreen::Update() {
     Refresh();
 }
 
+void SettingsScreen::OnDestroy() {
+    m_trace.Closed("settings");
+}
+
 void SettingsScreen::Change(int step) {
     PlayerSettings s = Progress::Settings();
     switch (m_selected) {
@@ -140,6 +144,7 @@ void SettingsScreen::Refresh() {
         const std::string text = Text(line);
         label->SetText(selected ? "> " + text + " <" : text);
         label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+        if (selected) m_trace.Report("settings", text);
     }
 }
 

@@ -5,6 +5,7 @@
 // Jump, or a click or tap on it) change it, Crouch or "Back" closes the screen.
 // Each change applies at once and is saved.
 
+#include "core/MenuTrace.h"
 #include "platform/scene/GameObject.h"
 
 #include <string>
@@ -23,6 +24,7 @@ public:
     static SettingsScreen& Open(GameObject& parent);
 
     void Update() override;
+    void OnDestroy() override;
 
     Line Selected() const { return m_selected; }
     /// The texts shown, top to bottom after the heading.
@@ -38,6 +40,7 @@ private:
     Ref<GameObject> m_menu;     // the heading and the lines, hidden under the controls screen
     Ref<GameObject> m_controls; // the controls screen while open
     std::vector<Ref<TextLabel>> m_lines;
+    MenuTrace m_trace;
 };
 
 } // namespace sl

@@ -1,5 +1,5 @@
 // Recording live play: what devices did becomes a script that, replayed without devices,
-// gives the same input layer frame by frame.
+// gives the same input layer frame by frame; the file is written as the frames go.
 
 #include "platform/app/Engine.h"
 #include "platform/input/EventInjector.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace sl {
 namespace {
@@ -31,10 +32,11 @@ TEST(InputRecorder, LivePlayReplaysToTheSameLayerState) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::vector<Snapshot> live, replayed;
     std::string text;
+    std::ostringstream written;
     {
         Engine engine;
         InputSystem input(engine, Bindings::Defaults(), true);
-        InputRecorder recorder(engine, input);
+        InputRecorder recorder(engine, input, &written);
         engine.AddModule(input);
         engine.AddModule(recorder);
         const int pad = EventInjector::AttachPad();
@@ -48,6 +50,9 @@ TEST(InputRecorder, LivePlayReplaysToTheSameLayerState) {
             if (frame == 7) EventInjector::FocusLost();
             engine.RunFrame(1.0 / 60);
             live.push_back(Take(input));
+            if (frame == 2) {
+                EXPECT_EQ(written.str(), "2 key Space down\n2 down Jump\n");
+            }
         }
         EventInjector::DetachPad(pad);
         text = recorder.Text();
@@ -57,6 +62,7 @@ TEST(InputRecorder, LivePlayReplaysToTheSameLayerState) {
     EXPECT_THAT(text, HasSubstr("2 key Space down\n2 down Jump\n"));
     EXPECT_THAT(text, HasSubstr("3 axis Horizontal 0.49")); // 0.625 past the dead zone
     EXPECT_THAT(text, HasSubstr("7 focus off\n7 key Escape up\n"));
+    EXPECT_EQ(written.str(), text);
 
     InputScript script = InputScript::Parse(text, "recorded.input");
     Engine engine;

@@ -82,5 +82,12 @@ TEST_F(ScriptRoundTrip, AnUnknownKeyFailsWithOneLineNamingTheFile) {
     EXPECT_THAT(err, HasSubstr("unknown key 'Hyper'"));
 }
 
+// Found at the start, not after the play it would lose.
+TEST_F(ScriptRoundTrip, ARecordingThatCannotBeWrittenStopsTheStartWithOneLine) {
+    EXPECT_EQ(Game("--frames 5 --record /nonexistent-dir/play.input"), 2);
+    EXPECT_EQ(Slurp(Path("stderr.txt")),
+              "stretchling: cannot write the recording /nonexistent-dir/play.input\n");
+}
+
 } // namespace
 } // namespace sl

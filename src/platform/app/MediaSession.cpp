@@ -24,6 +24,7 @@ struct MediaSession::Parts {
     std::unique_ptr<RenderModule> render;
     DebugOverlay debug;
     std::string recordPath;
+    std::ofstream recordFile;
 
     ~Parts() {
         if (render) engine->RemoveModule(*render);
@@ -65,7 +66,13 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
     engine.AddModule(*parts->input);
     if (!options.record.empty()) {
         parts->recordPath = options.record;
-        parts->recorder = std::make_unique<InputRecorder>(engine, *parts->input);
+        parts->recordFile.open(options.record);
+        if (!parts->recordFile) {
+            if (error) *error = "cannot write the recording " + options.record;
+            return nullptr;
+        }
+        parts->recorder =
+            std::make_unique<InputRecorder>(engine, *parts->input, &parts->recordFile);
         engine.AddModule(*parts->recorder);
     }
 
@@ -125,9 +132,7 @@ bool MediaSession::Finish(std::string* error) {
         return false;
     }
     if (!m_parts->recorder) return true;
-    std::ofstream out(m_parts->recordPath);
-    out << m_parts->recorder->Text();
-    if (!out) {
+    if (!m_parts->recordFile.flush()) {
         if (error) *error = "cannot write the recording " + m_parts->recordPath;
         return false;
     }

@@ -105,6 +105,7 @@ void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)
     }
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), s.file);
+    std::fflush(s.file); // whole lines at once, for a reader following a live run
 }
 
 void Trace::AddStateWriter(StateWriter writer) {

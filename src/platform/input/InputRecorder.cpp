@@ -4,13 +4,16 @@
 #include "platform/time/Clock.h"
 #include "platform/time/ModuleHost.h"
 
+#include <ostream>
+
 namespace sl {
 
-InputRecorder::InputRecorder(ModuleHost& host, const InputSystem& input)
-    : m_host(host), m_input(input) {}
+InputRecorder::InputRecorder(ModuleHost& host, const InputSystem& input, std::ostream* live)
+    : m_host(host), m_input(input), m_live(live) {}
 
 void InputRecorder::BeginFrame() {
     const uint64_t frame = m_host.GetClock().FrameCount();
+    const size_t before = m_events.size();
     auto add = [&](InputEvent::Kind kind, std::string name, float value = 0) {
         InputEvent e;
         e.frame = frame;
@@ -43,6 +46,9 @@ void InputRecorder::BeginFrame() {
         if (value != last) add(InputEvent::Kind::Axis, name, value);
         last = value;
     }
+    if (!m_live || m_events.size() == before) return;
+    const auto from = m_events.begin() + static_cast<std::ptrdiff_t>(before);
+    *m_live << InputScript::Format({from, m_events.end()}) << std::flush;
 }
 
 } // namespace sl
