@@ -416,7 +416,8 @@ def title(first):
         {"name": "Splash", "components": [
             {"type": "Splash", "m_nextScene": first, "m_soundTolvane": ref("Sting"),
              "m_soundTitle": ref("Title"), "m_soundTextIn": ref("TextIn"),
-             "m_soundTextOut": ref("TextOut"), "m_holdEscToQuit": ref("escHint")},
+             "m_soundTextOut": ref("TextOut")},
+            {"type": "EscapeQuit", "m_hint": ref("escHint")},
             {"type": "Animator", "controller": "anim/title.controller.json"}],
          "children": [
              {"name": "Logo", "position": [0, 40], "components": [

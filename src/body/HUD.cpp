@@ -1,10 +1,7 @@
 #include "body/HUD.h"
 
 #include "body/BodyBlockManager.h"
-#include "core/SystemTime.h"
-#include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
-#include "platform/input/Keyboard.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
@@ -50,7 +47,7 @@ void HUD::SetFade(bool fade) {
 
 void HUD::Update() {
     MirrorBody();
-    UpdateEscape();
+    m_escape.Update(m_holdEscToQuit);
 }
 
 void HUD::ShowDeathPopup() {
@@ -95,17 +92,6 @@ void HUD::MirrorBody() {
     if (!body) return;
     SetMaxBlocks(body->GetMaxBlocks());
     SetCurrentBlocks(body->GetCurrentBlocks(), body->GetMaxBlocks());
-}
-
-void HUD::UpdateEscape() {
-    if (!Keyboard::IsDown(Key::Escape)) {
-        SetShown(m_holdEscToQuit, false);
-        m_escHeldTime = 0;
-        return;
-    }
-    SetShown(m_holdEscToQuit, true);
-    m_escHeldTime += SystemTime::DeltaTimeThroughPause();
-    if (m_escHeldTime > ESC_QUIT_TIME) Application::Quit();
 }
 
 } // namespace sl

@@ -2,6 +2,7 @@
 // The heads-up display: a row of indicator pieces, one per block the body may still grow,
 // the full-screen fade, the death popup, and quitting when Escape is held past 1.5 seconds.
 
+#include "core/EscapeHold.h"
 #include "core/Singleton.h"
 #include "platform/anim/Animator.h"
 
@@ -14,9 +15,6 @@ class BodyBlockManager;
 class HUD : public Singleton<HUD> {
     SL_COMPONENT(HUD, Behaviour)
 public:
-    /// Escape must be held longer than this (seconds) to quit.
-    static constexpr float ESC_QUIT_TIME = 1.5f;
-
     static void Describe(TypeBuilder<HUD>& b);
 
     void ShowDeathPopup();
@@ -27,7 +25,7 @@ public:
     /// Fills the first (maxBlocks - blocks) pieces.
     void SetCurrentBlocks(int blocks, int maxBlocks);
     const std::vector<Ref<GameObject>>& GetPieces() const { return m_blocks; }
-    float GetEscHeldTime() const { return m_escHeldTime; }
+    float GetEscHeldTime() const { return m_escape.HeldFor(); }
 
     void Awake() override;
     void Update() override;
@@ -42,10 +40,9 @@ public:
 
 private:
     void MirrorBody();
-    void UpdateEscape();
 
     int m_displayingCurrentBlocks = 0; // the block count last shown
-    float m_escHeldTime = 0;
+    EscapeHold m_escape;
     std::vector<Ref<GameObject>> m_blocks;
     Ref<BodyBlockManager> m_body;
 };

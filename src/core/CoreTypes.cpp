@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "core/Constants.h"
+#include "core/EscapeHold.h"
 #include "core/SystemTime.h"
 #include "platform/app/PlatformTypes.h"
 
@@ -10,6 +11,7 @@ void RegisterCoreTypes() {
     RegisterPlatformTypes();
     TypeInfo::Register(SystemTime::StaticType());
     TypeInfo::Register(Constants::StaticType());
+    TypeInfo::Register(EscapeQuit::StaticType());
 }
 
 } // namespace sl

@@ -1,5 +1,6 @@
 #include "core/SystemTime.h"
 
+#include "core/EscapeHold.h"
 #include "core/eLayers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -47,8 +48,10 @@ void SystemTime::Pause() {
 
 bool SystemTime::IsPresentation(const Behaviour& b) {
     // The pause freezes the game, not what it shows and sounds: a switched-off source would
-    // stop, and a switched-off camera would leave the frozen level undrawn.
-    return dynamic_cast<const AudioSource*>(&b) || dynamic_cast<const Camera*>(&b);
+    // stop, and a switched-off camera would leave the frozen level undrawn. Nor does it take
+    // away the way out: the Escape hold quits from a paused title too.
+    return dynamic_cast<const AudioSource*>(&b) || dynamic_cast<const Camera*>(&b) ||
+           dynamic_cast<const EscapeQuit*>(&b);
 }
 
 void SystemTime::FreezeObject(GameObject& object) {

@@ -4,9 +4,7 @@
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Input.h"
-#include "platform/input/Keyboard.h"
 #include "platform/save/Progress.h"
-#include "platform/time/Clock.h"
 #include "player/LevelSelect.h"
 
 namespace sl {
@@ -17,7 +15,6 @@ void Splash::Describe(TypeBuilder<Splash>& b) {
         .Field("m_soundTitle", &Splash::m_soundTitle)
         .Field("m_soundTextIn", &Splash::m_soundTextIn)
         .Field("m_soundTextOut", &Splash::m_soundTextOut)
-        .Field("m_holdEscToQuit", &Splash::m_holdEscToQuit)
         .Message("PlayAudioTolvane", &Splash::PlayAudioTolvane)
         .Message("PlayAudioTitle", &Splash::PlayAudioTitle)
         .Message("PlayTextIn", &Splash::PlayTextIn)
@@ -51,19 +48,6 @@ void Splash::Update() {
             SceneManager::LoadScene(m_nextScene);
         }
     }
-    UpdateEscape();
-}
-
-void Splash::UpdateEscape() {
-    GameObject* hint = m_holdEscToQuit.Get();
-    if (!Keyboard::IsDown(Key::Escape)) {
-        if (hint) hint->SetActive(false);
-        m_escHeldTime = 0;
-        return;
-    }
-    if (hint) hint->SetActive(true);
-    m_escHeldTime += Time::deltaTime();
-    if (m_escHeldTime > ESC_QUIT_TIME) Application::Quit();
 }
 
 } // namespace sl

@@ -1,7 +1,8 @@
 // The shipped game played by its binary as a player meets the pause, the focus and the sounds:
 // the title's ambience keeps playing, sounds play on through a pause, nothing of the level
-// goes on behind the menu, the press that closes it stays there, Escape held quits while
-// paused, the frozen level shows dimmed behind the menu, and the face line is a debug one.
+// goes on behind the menu, the press that closes it stays there, Escape held quits a level
+// and the title, paused too, the frozen level shows dimmed behind the menu, and the face line
+// is a debug one.
 
 #include "data/TempTree.h"
 #include "platform/render/Canvas.h"
@@ -136,11 +137,16 @@ TEST_F(PlayedGame, ThePressThatClosesTheMenuDoesNotReachTheGame) {
     EXPECT_THAT(Frames(events, "sound", "\"cue\":\"Jump\""), testing::ElementsAre(60));
 }
 
-TEST_F(PlayedGame, EscapeHeldForMoreThanOneAndAHalfSecondsQuitsWhilePaused) {
-    const auto events = Play("Walk", 200, std::string(kPauseAt10) + "20 key Escape down\n");
-    const std::vector<int> quits = Frames(events, "quit");
-    ASSERT_THAT(quits, testing::SizeIs(1)) << "real time counts while the clock stands";
-    EXPECT_GE(quits[0], 20 + 90) << "not before 1.5 s";
+TEST_F(PlayedGame, EscapeHeldForMoreThanOneAndAHalfSecondsQuitsALevelAndTheTitlePausedOrNot) {
+    for (const char* scene : {"Walk", ""}) {
+        for (const std::string pause : {"", kPauseAt10}) {
+            SCOPED_TRACE(std::string(*scene ? scene : "title") + (pause.empty() ? "" : ", paused"));
+            const auto events = Play(scene, 200, pause + "20 key Escape down\n");
+            const std::vector<int> quits = Frames(events, "quit");
+            ASSERT_THAT(quits, testing::SizeIs(1)) << "real time counts while the clock stands";
+            EXPECT_GE(quits[0], 20 + 90) << "not before 1.5 s";
+        }
+    }
 }
 
 TEST_F(PlayedGame, TheFrozenLevelShowsDimmedBehindThePauseMenuAndTheSettingsWithTheHudUnderTheDim) {

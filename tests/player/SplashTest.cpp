@@ -3,6 +3,7 @@
 
 #include "player/PlayerFixture.h"
 
+#include "core/EscapeHold.h"
 #include "platform/app/Application.h"
 #include "player/Splash.h"
 
@@ -17,7 +18,8 @@ protected:
         hint = &scene.CreateObject("HoldEscToQuit");
         splash = &o.AddComponent<Splash>();
         splash->m_nextScene = "Next";
-        splash->m_holdEscToQuit = hint;
+        escape = &o.AddComponent<EscapeQuit>();
+        escape->m_hint = hint;
         splash->m_soundTolvane = &MakeCue("Studio");
         splash->m_soundTitle = &MakeCue("Title");
         splash->m_soundTextIn = &MakeCue("TextIn");
@@ -25,6 +27,7 @@ protected:
     }
     bool Loaded() { return trace.Count("scene", "\"name\":\"Next\"") > 0; }
     Splash* splash = nullptr;
+    EscapeQuit* escape = nullptr;
     GameObject* hint = nullptr;
 };
 
@@ -74,11 +77,11 @@ TEST_F(Title, EscapeHeldPastOneAndAHalfSecondsQuitsAndABreakStartsTheCountAgain)
     Key("Escape", false);
     Frames(1, kQuarter);
     EXPECT_FALSE(hint->ActiveSelf());
-    EXPECT_EQ(splash->GetEscHeldTime(), 0);
+    EXPECT_EQ(escape->HeldFor(), 0);
 
     Key("Escape", true);
     Frames(6, kQuarter);
-    EXPECT_EQ(splash->GetEscHeldTime(), 1.5f);
+    EXPECT_EQ(escape->HeldFor(), 1.5f);
     EXPECT_FALSE(engine.QuitRequested()) << "1.5 s exactly is not enough";
     Frames(1, kQuarter);
     EXPECT_TRUE(engine.QuitRequested());

@@ -1,0 +1,24 @@
+#include "core/EscapeHold.h"
+
+#include "core/SystemTime.h"
+#include "platform/app/Application.h"
+#include "platform/input/Keyboard.h"
+
+namespace sl {
+
+void EscapeHold::Update(const Ref<GameObject>& hint) {
+    const bool held = Keyboard::IsDown(Key::Escape);
+    if (GameObject* h = hint.Get()) h->SetActive(held);
+    if (!held) {
+        m_heldFor = 0;
+        return;
+    }
+    m_heldFor += SystemTime::DeltaTimeThroughPause();
+    if (m_heldFor > kQuitAfter) Application::Quit();
+}
+
+void EscapeQuit::Describe(TypeBuilder<EscapeQuit>& b) {
+    b.Field("m_hint", &EscapeQuit::m_hint);
+}
+
+} // namespace sl
