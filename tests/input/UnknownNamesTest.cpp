@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputLayer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/Keyboard.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST_F(UnknownNames, TheGamesReadsNameTheirOwnPlace) {
     EXPECT_FALSE(Input::GetButtonDown("Jmup"));
     EXPECT_FALSE(Input::GetButtonDown("Jmup"));
     ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0],
+                HasSubstr("read at tests/input/UnknownNamesTest.cpp:" + std::to_string(line)));
+    engine.RemoveModule(input);
+}
+
+TEST_F(UnknownNames, TheKeyboardsOwnAxisKnowsHorizontalAloneAndReportsAnyOtherNameOnce) {
+    Engine engine;
+    InputSystem input{engine, Bindings::Defaults(), false};
+    engine.AddModule(input);
+    input.QueueScript({{.kind = InputEvent::Kind::KeyDown, .name = "D"},
+                       {.kind = InputEvent::Kind::KeyDown, .name = "Up"}});
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(Keyboard::GetAxis("Horizontal"), 1);
+    EXPECT_THAT(warnings, IsEmpty());
+    const int line = __LINE__ + 1;
+    EXPECT_EQ(Keyboard::GetAxis("Vertical"), 0) << "not read as Up, nor as Horizontal";
+    EXPECT_EQ(Keyboard::GetAxis("Vertical"), 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("keyboard has no axis \"Vertical\""));
     EXPECT_THAT(warnings[0],
                 HasSubstr("read at tests/input/UnknownNamesTest.cpp:" + std::to_string(line)));
     engine.RemoveModule(input);

@@ -52,9 +52,12 @@ bool Keyboard::GetKeyUp(Key key) {
     const InputSystem* s = InputSystem::Current();
     return s && s->Keys().WentUp(key);
 }
-float Keyboard::GetAxis(std::string_view name) {
+float Keyboard::GetAxis(std::string_view name, CallSite where) {
     const InputSystem* s = InputSystem::Current();
-    return s && name == "Horizontal" ? s->Keys().HorizontalAxis() : 0.0f;
+    if (!s) return 0.0f;
+    if (name == "Horizontal") return s->Keys().HorizontalAxis();
+    s->Layer().ReportKeyboardAxis(name, where);
+    return 0.0f;
 }
 
 } // namespace sl

@@ -97,6 +97,12 @@ const InputLayer::AxisState* InputLayer::KnownAxis(std::string_view name, CallSi
     return nullptr;
 }
 
+void InputLayer::ReportKeyboardAxis(std::string_view name, CallSite where) const {
+    if (FirstTime(m_unknownKeyAxes, name))
+        Log::Warning("input: the keyboard has no axis \"" + std::string(name) +
+                     "\", only \"Horizontal\" (" + Describe(where) + ")");
+}
+
 void InputLayer::ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame) {
     Button(name, frame).scripted = down;
 }

@@ -86,6 +86,9 @@ public:
     /// means the same names.
     size_t ButtonCount() const { return m_buttons.size(); }
     size_t AxisCount() const { return m_axes.size(); }
+    /// Reports once that the keyboard's own axis read (which knows "Horizontal" alone) was
+    /// asked for `name`.
+    void ReportKeyboardAxis(std::string_view name, CallSite where) const;
 
 private:
     // Each name is interned once, when a binding or the script first names it: its state, its
@@ -121,7 +124,7 @@ private:
     std::vector<AxisState> m_axes;
     std::map<std::string, size_t, std::less<>> m_buttonIndex, m_axisIndex;
     // Names reported as unknown, each once.
-    mutable std::set<std::string, std::less<>> m_unknownButtons, m_unknownAxes;
+    mutable std::set<std::string, std::less<>> m_unknownButtons, m_unknownAxes, m_unknownKeyAxes;
 };
 
 } // namespace sl
