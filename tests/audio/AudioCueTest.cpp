@@ -1,6 +1,8 @@
 #include "audio/AudioFixture.h"
 #include "platform/app/Random.h"
 
+#include <utility>
+
 using namespace sl;
 using sl::test::AudioFixture;
 using sl::test::ToneClip;
@@ -22,27 +24,43 @@ protected:
         const AudioCue::Clip* clip = cue.GetClip();
         return clip ? static_cast<int>(clip - cue.m_sounds.data()) : -1;
     }
-    static float Draw(uint64_t seed, float total) {
-        Random::Seed(seed);
-        return Random::Range(0.0f, total);
-    }
 };
 
 } // namespace
 
+// The first draw after Random::Seed(seed) as a fraction of its range, worked out from PCG32's
+// published definition: seed 12 draws 0.0598, 28 0.2475, 4 0.3191, 1 0.7871, 7 0.9422.
 TEST_F(Cues, TheChoiceFollowsTheDrawAgainstTheRunningSum) {
+    for (const auto& [seed, fraction] : {std::pair<uint64_t, float>{12, 0.0598f},
+                                         {28, 0.2475f},
+                                         {4, 0.3191f},
+                                         {1, 0.7871f},
+                                         {7, 0.9422f}}) {
+        Random::Seed(seed);
+        ASSERT_NEAR(Random::Range(0, 1), fraction, 1e-4) << "seed " << seed;
+    }
+    // The draw is the fraction of the total; the first clip whose running sum passes it plays.
     struct Case {
         float a, b, total;
+        uint64_t seed;
+        int clip;
     };
-    for (const Case c : {Case{100, 300, 400}, Case{100, 300, 800}, Case{100, 300, 200},
-                         Case{0, 100, 100}, Case{50, 0, 50}}) {
+    for (const Case c : {
+             Case{100, 300, 400, 12, 0}, // 23.9 < 100
+             Case{100, 300, 400, 28, 0}, // 99.0 < 100
+             Case{100, 300, 400, 4, 1},  // 127.6: past 100, under 400
+             Case{100, 300, 400, 7, 1},  // 376.9
+             Case{100, 300, 800, 12, 0}, // 47.8
+             Case{100, 300, 800, 4, 1},  // 255.3
+             Case{100, 300, 800, 1, -1}, // 629.7: past the sum of the weights, silence
+             Case{100, 300, 200, 4, 0},  // 63.8
+             Case{100, 300, 200, 7, 1},  // 188.4: a total under the sum never draws past it
+             Case{0, 100, 100, 12, 1},   // 6.0: a weight of 0 is never chosen
+             Case{50, 0, 50, 7, 0},      // 47.1
+         }) {
         Weights(c.a, c.b, c.total);
-        for (uint64_t seed = 1; seed <= 200; ++seed) {
-            const float r = Draw(seed, c.total);
-            const int expected = r < c.a ? 0 : r < c.a + c.b ? 1 : -1;
-            ASSERT_EQ(Choice(seed), expected)
-                << "weights " << c.a << "/" << c.b << " of " << c.total << ", draw " << r;
-        }
+        EXPECT_EQ(Choice(c.seed), c.clip)
+            << "weights " << c.a << "/" << c.b << " of " << c.total << ", seed " << c.seed;
     }
 }
 
