@@ -15,7 +15,7 @@ namespace sl {
 void BodyBlockManager::Describe(TypeBuilder<BodyBlockManager>& b) {
     using M = BodyBlockManager;
     b.Field("m_multilimb", &M::m_multilimb)
-        .Field("m_maxBlocks", &M::m_maxBlocks)
+        .Field("m_maxBlocks", &M::m_maxBlocks, {0, kMostBlocks})
         .Field("m_blockTemplate", &M::m_blockTemplate)
         .Field("m_rootBlock", &M::m_rootBlock)
         .Field("m_spriteBody", &M::m_spriteBody)
@@ -42,8 +42,8 @@ void BodyBlockManager::Describe(TypeBuilder<BodyBlockManager>& b) {
 
 void BodyBlockManager::Start() {
     if (m_maxBlocks < 1)
-        Log::Warning("BodyBlockManager on '" + gameObject().Name() + "': m_maxBlocks " +
-                     std::to_string(m_maxBlocks) + " is below 1; the body keeps its root only");
+        Log::Warning("BodyBlockManager on '" + gameObject().Name() +
+                     "': m_maxBlocks is 0; the body keeps its root only");
     SelectBlock(m_rootBlock.Get());
     UpdateSprites();
     if (Rigidbody2D* arm = m_armLeft.Get()) m_leftArmPos = arm->transform().Position();

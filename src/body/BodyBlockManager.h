@@ -32,6 +32,9 @@ public:
     static constexpr std::array<int, 4> ARM_L_SORTORDER = {-2, -2, -2, 2};
     static constexpr std::array<int, 4> ARM_R_SORTORDER = {-2, -2, 2, -2};
 
+    /// The most blocks level data may allow (the HUD shows a piece for each).
+    static constexpr int kMostBlocks = 1000;
+
     static void Describe(TypeBuilder<BodyBlockManager>& b);
 
     void SelectBlock(BodyBlock* block);

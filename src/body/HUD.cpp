@@ -29,6 +29,10 @@ void ShowChild(const GameObject& piece, std::string_view name, bool shown) {
 void HUD::Describe(TypeBuilder<HUD>& b) {
     b.Field("m_blockIndicator", &HUD::m_blockIndicator)
         .Field("m_blockPieceTemplate", &HUD::m_blockPieceTemplate)
+        .Spawns("m_blockPieceTemplate",
+                [](const HUD& hud, std::vector<const GameObject*>& out) {
+                    out.push_back(hud.m_blockPieceTemplate.Get());
+                })
         .Field("m_startFadeIn", &HUD::m_startFadeIn)
         .Field("m_fadeAnimator", &HUD::m_fadeAnimator)
         .Field("m_deathPopup", &HUD::m_deathPopup)

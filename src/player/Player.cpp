@@ -190,7 +190,8 @@ Sequence Player::EndOfLevel(Ref<AudioCue> sound, bool died, std::string nextScen
     if (died)
         SceneManager::ReloadActiveScene();
     else
-        SceneManager::LoadSceneOrFirst(nextScene);
+        SceneManager::LoadSceneOrFirst(nextScene,
+                                       "the goal reached by '" + gameObject().Name() + "'");
 }
 
 } // namespace sl

@@ -45,7 +45,8 @@ void Splash::Update() {
         } else {
             Bridge::Notify("ShowStartGame");
             // An unknown name is refused (and logged) by the scene loading; the title stays.
-            SceneManager::LoadScene(m_nextScene);
+            SceneManager::LoadScene(m_nextScene,
+                                    "m_nextScene of Splash on '" + gameObject().Name() + "'");
         }
     }
 }

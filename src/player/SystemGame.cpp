@@ -22,7 +22,11 @@ void SystemGame::Describe(TypeBuilder<SystemGame>& b) {
     b.Field("m_gameCamera", &SystemGame::m_gameCamera)
         .Field("m_windSpeed", &SystemGame::m_windSpeed)
         .Field("m_windAngle", &SystemGame::m_windAngle)
-        .Field("m_particles", &SystemGame::m_particles);
+        .Field("m_particles", &SystemGame::m_particles)
+        .Spawns("m_particles", [](const SystemGame& game, std::vector<const GameObject*>& out) {
+            for (const OceanParticle& p : game.m_particles)
+                out.push_back(p.m_template.Get());
+        });
 }
 
 float SystemGame::GetWindSpeed() {

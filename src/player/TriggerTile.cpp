@@ -16,7 +16,11 @@ void TriggerTile::Describe(TypeBuilder<TriggerTile>& b) {
         .Field("m_hitFeet", &TriggerTile::m_hitFeet)
         .Field("m_dinerTriggers", &TriggerTile::m_dinerTriggers)
         .Field("m_triggerEffectAtTriggerer", &TriggerTile::m_triggerEffectAtTriggerer)
-        .Field("m_triggerEffect", &TriggerTile::m_triggerEffect);
+        .Field("m_triggerEffect", &TriggerTile::m_triggerEffect)
+        .Spawns("m_triggerEffect",
+                [](const TriggerTile& tile, std::vector<const GameObject*>& out) {
+                    out.push_back(tile.m_triggerEffect.Get());
+                });
 }
 
 void TriggerTile::OnTriggerEnter(Collider2D& other) {

@@ -139,6 +139,7 @@ struct Case {
 };
 
 const char* const kLevel = "scenes/level.json";
+const char* const kObjects = "\"objects\": ["; // where a row adds objects to the level
 
 const Case kCases[] = {
     {"malformed JSON", kLevel, "\"objects\": [", "\"objects\": [[", "", Outcome::Fails,
@@ -172,7 +173,8 @@ const Case kCases[] = {
      ""},
     {"unknown scene name in level data", kLevel, "\"m_messageString\": \"Next\"",
      "\"m_messageString\": \"Nowhere\"",
-     "--input " SL_FIXTURES_DIR "/player/goal.input --frames 400", Outcome::Runs, "Nowhere"},
+     "--input " SL_FIXTURES_DIR "/player/goal.input --frames 400", Outcome::Runs,
+     "Unknown scene: Nowhere (asked for by the goal reached by 'Player' in scene Level)"},
     {"scene list entry outside scenes/", "project.json", "\"file\": \"next.json\"",
      "\"file\": \"../next.json\"", "", Outcome::Fails,
      "scene file '../next.json' must be relative and stay inside scenes/"},
@@ -181,7 +183,7 @@ const Case kCases[] = {
     {"huge whole number in a scene", kLevel, "\"m_maxBlocks\": 4", "\"m_maxBlocks\": 1e20", "",
      Outcome::Fails, "m_maxBlocks"},
     {"negative count in a scene", kLevel, "\"m_maxBlocks\": 4", "\"m_maxBlocks\": -3", "",
-     Outcome::Runs, "m_maxBlocks -3 is below 1"},
+     Outcome::Fails, "Player/Body: components[0].m_maxBlocks: must be within 0..1000, found -3"},
     {"huge frame count", "", "", "", "--frames 99999999999999999999", Outcome::Fails, "--frames"},
     {"negative frame count", "", "", "", "--frames -5", Outcome::Fails, "--frames"},
     {"input script with a bad line", "bad.input", "", "1 down Jump\n2 sideways Jump\n",
@@ -192,6 +194,97 @@ const Case kCases[] = {
      "--input bad.input", Outcome::Fails, "bad.input:1: bad frame number"},
     {"unwritable trace path", "", "", "", "--trace /proc/no/such/dir/trace.jsonl", Outcome::Fails,
      "/proc/no/such/dir/trace.jsonl"},
+    // Values that would reach the physics unchecked.
+    {"ground scaled to 0", kLevel, "\"name\": \"Ground\",",
+     "\"name\": \"Ground\", \"scale\": [0, 0],", "", Outcome::Fails,
+     "Ground: components[0].size: a side is 0 after scale; it must be within 0.1..1000000"},
+    {"tile ground scaled to 1e-4", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Tiles\", \"scale\": [1e-4, 1e-4], \"components\": "
+     "[{\"type\": \"TilemapCollider2D\", \"rows\": [\"##\"]}]},",
+     "", Outcome::Fails,
+     "Tiles: components[0].cellSize: a side is 0.0032 after scale; it must be within 0.25..10000"},
+    {"huge cell size", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Tiles\", \"components\": [{\"type\": \"TilemapCollider2D\", "
+     "\"cellSize\": [1e20, 32], \"rows\": [\"##\"]}]},",
+     "", Outcome::Fails, "Tiles: components[0].cellSize: must be within 0.25..10000, found 1e+20"},
+    {"cell size of 0", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Tiles\", \"components\": [{\"type\": \"TilemapCollider2D\", "
+     "\"cellSize\": [32, 0], \"rows\": [\"##\"]}]},",
+     "", Outcome::Fails, "Tiles: components[0].cellSize: must be within 0.25..10000, found 0"},
+    {"negative cell size", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Tiles\", \"components\": [{\"type\": \"TilemapCollider2D\", "
+     "\"cellSize\": [-32, 32], \"rows\": [\"##\"]}]},",
+     "", Outcome::Fails, "Tiles: components[0].cellSize: must be within 0.25..10000, found -32"},
+    {"negative tile friction", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Tiles\", \"components\": [{\"type\": \"TilemapCollider2D\", "
+     "\"friction\": -0.5, \"rows\": [\"##\"]}]},",
+     "", Outcome::Fails, "Tiles: components[0].friction: must be within 0..1000, found -0.5"},
+    {"negative collider friction", kLevel, "\"size\": [\n      800,",
+     "\"friction\": -1, \"size\": [\n      800,", "", Outcome::Fails,
+     "Ground: components[0].friction: must be within 0..1000, found -1"},
+    {"negative box size", kLevel, "\"size\": [\n      800,", "\"size\": [\n      -800,", "",
+     Outcome::Fails, "Ground: components[0].size: must be within 0..1000000, found -800"},
+    {"negative drag", kLevel, "\"constraints\": 4", "\"constraints\": 4, \"drag\": -1", "",
+     Outcome::Fails, "Player: components[0].drag: must be within 0..1000, found -1"},
+    {"negative angular drag", kLevel, "\"constraints\": 4",
+     "\"constraints\": 4, \"angularDrag\": -0.05", "", Outcome::Fails,
+     "Player: components[0].angularDrag: must be within 0..1000, found -0.05"},
+    {"hinge on its own body", kLevel, "\"constraints\": 4\n    },",
+     "\"constraints\": 4\n    }, {\"type\": \"HingeJoint2D\", \"connectedBody\": {\"ref\": "
+     "\"player\"}},",
+     "", Outcome::Fails,
+     "Player: components[1].connectedBody: is the hinge's own body; a hinge joins two different "
+     "bodies"},
+    {"hinge limits the wrong way round", kLevel, "\"constraints\": 4\n    },",
+     "\"constraints\": 4\n    }, {\"type\": \"HingeJoint2D\", \"lowerAngle\": 90, "
+     "\"upperAngle\": -90},",
+     "", Outcome::Fails, "Player: components[1].lowerAngle: is above upperAngle"},
+    {"position beyond any level", kLevel, "\"position\": [\n    200,", "\"position\": [\n    3e38,",
+     "", Outcome::Fails, "Ground: position: must be within -1000000..1000000, found 3e+38"},
+    // Sizes that would cost memory or time without end.
+    {"huge block count", kLevel, "\"m_maxBlocks\": 4", "\"m_maxBlocks\": 1e9", "", Outcome::Fails,
+     "Player/Body: components[0].m_maxBlocks: must be within 0..1000, found 1e+09"},
+    {"huge particle count", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Sparks\", \"components\": [{\"type\": \"ParticleSystem\", "
+     "\"maxParticles\": 2e9}]},",
+     "", Outcome::Fails,
+     "Sparks: components[0].maxParticles: must be within 0..10000, found 2e+09"},
+    {"huge emission rate", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Sparks\", \"components\": [{\"type\": \"ParticleSystem\", "
+     "\"emissionRate\": 1e8}]},",
+     "", Outcome::Fails,
+     "Sparks: components[0].emissionRate: must be within 0..10000, found 1e+08"},
+    {"huge burst", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Sparks\", \"components\": [{\"type\": \"ParticleSystem\", "
+     "\"bursts\": [{\"time\": 0, \"count\": 100000000}]}]},",
+     "", Outcome::Fails,
+     "Sparks: components[0].bursts[0].count: must be within 0..10000, found 1e+08"},
+    {"spawner whose template is itself", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Sea\", \"id\": \"sea\", \"components\": [{\"type\": "
+     "\"SystemGame\", \"m_particles\": [{\"m_template\": {\"ref\": \"sea\"}}]}]},",
+     "", Outcome::Fails,
+     "Sea: components[0].m_particles: template 'Sea' places copies of itself without end ('Sea')"},
+    {"spawners that copy each other", kLevel, kObjects,
+     "\"objects\": [{\"name\": \"Sea\", \"id\": \"sea\", \"components\": [{\"type\": "
+     "\"SystemGame\", \"m_particles\": [{\"m_template\": {\"ref\": \"fish\"}}]}]}, {\"name\": "
+     "\"Fish\", \"id\": \"fish\", \"components\": [{\"type\": \"TriggerTile\", "
+     "\"m_triggerEffect\": {\"ref\": \"sea\"}}]},",
+     "", Outcome::Fails,
+     "Sea: components[0].m_particles: template 'Sea' places copies of itself without end ('Fish' "
+     "-> 'Sea')"},
+    {"solver iterations that would hang", "project.json", "\"pixelsPerUnit\": 1",
+     "\"pixelsPerUnit\": 1, \"velocityIterations\": 2e9", "", Outcome::Fails,
+     "project.json: velocityIterations: must be within 1..100, found 2e+09"},
+    {"input script read from /dev/zero", "", "", "", "--input /dev/zero", Outcome::Fails,
+     "/dev/zero: the input script is larger than 67108864 bytes"},
+    {"bindings read from /dev/zero", "", "", "", "--bindings /dev/zero", Outcome::Fails,
+     "/dev/zero: the bindings file is larger than 16777216 bytes"},
+    {"input script with an unknown button", "bad.input", "", "1 down Jump\n2 down Jupm\n",
+     "--input bad.input", Outcome::Fails, "bad.input: frame 2: unknown button 'Jupm'"},
+    {"input script with an unknown axis", "bad.input", "", "1 axis Horizontl 0.5\n",
+     "--input bad.input", Outcome::Fails, "bad.input: frame 1: unknown axis 'Horizontl'"},
+    {"unwritable recording path", "", "", "", "--record /proc/no/such/dir/run.input",
+     Outcome::Fails, "the recording: cannot write /proc/no/such/dir/run.input"},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -13,13 +13,14 @@ bool Application::HasFocus() {
     return Engine::Current() ? Engine::Current()->HasFocus() : true;
 }
 
-bool SceneManager::LoadScene(const std::string& name) {
-    return Engine::Current() && Engine::Current()->RequestSceneLoad(name);
+bool SceneManager::LoadScene(const std::string& name, std::string_view asker) {
+    return Engine::Current() &&
+           Engine::Current()->RequestSceneLoad(name, OnLoadFailure::Stay, asker);
 }
 
-bool SceneManager::LoadSceneOrFirst(const std::string& name) {
+bool SceneManager::LoadSceneOrFirst(const std::string& name, std::string_view asker) {
     return Engine::Current() &&
-           Engine::Current()->RequestSceneLoad(name, OnLoadFailure::FirstScene);
+           Engine::Current()->RequestSceneLoad(name, OnLoadFailure::FirstScene, asker);
 }
 
 void SceneManager::ReloadActiveScene() {

@@ -3,6 +3,7 @@
 // active scene's name, quitting and focus. Each call is a no-op without an engine.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -15,11 +16,12 @@ public:
 
 class SceneManager {
 public:
-    /// Loads a scene of the project's list at the end of the frame; false for an unknown name.
-    static bool LoadScene(const std::string& name);
+    /// Loads a scene of the project's list at the end of the frame; false for an unknown name,
+    /// which is logged naming `asker` (who asked for it, for the level author) when given.
+    static bool LoadScene(const std::string& name, std::string_view asker = {});
     /// The same, but a scene that cannot load (unknown, or a file that fails) gives one error
     /// line and the project's first scene instead.
-    static bool LoadSceneOrFirst(const std::string& name);
+    static bool LoadSceneOrFirst(const std::string& name, std::string_view asker = {});
     /// Loads the running scene again at the end of the frame, from its list entry or its file.
     static void ReloadActiveScene();
     static std::string ActiveSceneName();

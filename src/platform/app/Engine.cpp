@@ -2,6 +2,7 @@
 
 #include "platform/app/Trace.h"
 #include "platform/base/Log.h"
+#include "platform/data/ContainedPath.h"
 #include "platform/data/Project.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/data/TemplateStore.h"
@@ -99,9 +100,13 @@ void Engine::RunPendingLoads() {
         RunPendingLoad(*std::exchange(m_pendingLoad, std::nullopt));
 }
 
-bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure) {
+bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure,
+                              std::string_view asker) {
     if (!m_project || !m_project->FindScene(name)) {
-        if (const std::string* instead = ReportLoadFailure("Unknown scene: " + name, failure))
+        std::string line = "Unknown scene: " + name;
+        if (!asker.empty())
+            line += " (asked for by " + std::string(asker) + " in scene " + m_activeScene + ")";
+        if (const std::string* instead = ReportLoadFailure(line, failure))
             m_pendingLoad = PendingLoad{*instead};
         return false;
     }
@@ -149,7 +154,10 @@ bool Engine::LoadSceneFile(const std::string& path, std::string* error) {
 StagedScene Engine::StageScene(const std::string& name) {
     const SceneEntry* entry = m_project ? m_project->FindScene(name) : nullptr;
     if (!entry) return {name, nullptr, "Unknown scene: " + name, {}};
-    return StageFrom(name, m_project->ScenePath(*entry), m_project->ScenesDir());
+    const std::string file = m_project->ScenePath(*entry);
+    if (!StaysInside(m_project->ScenesDir(), file))
+        return {name, nullptr, file + ": leads outside scenes/ through a symbolic link", {}};
+    return StageFrom(name, file, m_project->ScenesDir());
 }
 
 StagedScene Engine::StageSceneFile(const std::string& path) {

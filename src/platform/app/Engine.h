@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -80,7 +81,9 @@ public:
     bool AdoptScene(StagedScene staged, std::string* error = nullptr);
     /// Asks for a scene load at the end of this frame; false for a name not in the list
     /// (with FirstScene the first scene is asked for instead).
-    bool RequestSceneLoad(const std::string& name, OnLoadFailure failure = OnLoadFailure::Stay);
+    /// An unknown name's line names `asker` when given.
+    bool RequestSceneLoad(const std::string& name, OnLoadFailure failure = OnLoadFailure::Stay,
+                          std::string_view asker = {});
     /// Reads the running scene again from where it came from: its list entry or its file.
     StagedScene StageActiveScene();
     bool ReloadScene(std::string* error = nullptr) { return AdoptScene(StageActiveScene(), error); }

@@ -4,6 +4,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/GameWindow.h"
 #include "platform/data/Project.h"
+#include "platform/data/TextFile.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Canvas.h"
@@ -11,7 +12,6 @@
 #include "platform/save/Progress.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace sl {
 
@@ -48,13 +48,13 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
             defaults = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
         bindings = ApplyRemapped(defaults, options.remapped, options.remappedFrom);
         if (!options.bindingsFile.empty()) {
-            std::ifstream in(options.bindingsFile);
-            if (!in) throw LoadError("cannot read the bindings file " + options.bindingsFile);
-            std::ostringstream text;
-            text << in.rdbuf();
-            defaults = Bindings::ParseOver(text.str(), options.bindingsFile, std::move(defaults));
-            bindings = Bindings::ParseOver(text.str(), options.bindingsFile, std::move(bindings));
+            std::string text, why;
+            if (!ReadTextFile(options.bindingsFile, kMaxDataFileBytes, text, why))
+                throw LoadError(options.bindingsFile + ": the bindings file " + why);
+            defaults = Bindings::ParseOver(text, options.bindingsFile, std::move(defaults));
+            bindings = Bindings::ParseOver(text, options.bindingsFile, std::move(bindings));
         }
+        if (options.script) InputSystem::CheckScript(*options.script, options.scriptFile, bindings);
     } catch (const LoadError& e) {
         if (error) *error = e.what();
         return nullptr;

@@ -35,7 +35,9 @@ struct MediaOptions {
     bool fullscreen = false;
     bool wholeSteps = true;
     std::optional<TouchMode> touchMode;
-    std::string controllerMappings; // a gamecontrollerdb.txt to read, or empty
+    std::string controllerMappings;      // a gamecontrollerdb.txt to read, or empty
+    const InputScript* script = nullptr; // checked against the bindings in force
+    std::string scriptFile;              // names the script in the error line
 };
 
 class MediaSession {

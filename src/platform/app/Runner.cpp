@@ -9,6 +9,7 @@
 #include "platform/app/Platform.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
+#include "platform/app/StopSignals.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
@@ -170,6 +171,8 @@ public:
         mediaOptions.windowWidth = m_cl.windowWidth;
         mediaOptions.windowHeight = m_cl.windowHeight;
         mediaOptions.bindingsFile = m_cl.bindings;
+        mediaOptions.script = &m_script;
+        mediaOptions.scriptFile = m_cl.input;
         for (const auto& [frame, file] : m_cl.screenshots)
             mediaOptions.screenshots.push_back({frame, file});
         if (m_save) {
@@ -204,6 +207,7 @@ public:
         if (m_cl.frames && m_frame > *m_cl.frames) return false;
         ApplyInput(m_engine, *m_media, m_script.TakeFrame(m_frame));
         m_engine.RunFrame(m_media->FrameSeconds(m_cl.frameTime));
+        if (StopSignalled()) m_engine.Quit();
         ++m_frame;
         return !m_engine.QuitRequested();
     }
@@ -249,10 +253,10 @@ int Run(const CommandLine& cl) {
     InputScript script;
     try {
         if (!cl.input.empty()) script = InputScript::Load(cl.input);
-        InputSystem::CheckScript(script, cl.input);
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
+    if (cl.headless) CatchStopSignals();
     std::string error;
     if (!cl.trace.empty() && !Trace::Open(cl.trace, &error)) return Fail(error);
 
@@ -289,7 +293,13 @@ int RunFromCommandLine(int argc, char** argv) {
         std::printf("stretchling %s\ndata: %s\n", SL_VERSION, FindDataFolder(cl.project).c_str());
         return 0;
     }
-    return Run(cl);
+    // Every fault the game foresees is reported where it happens; anything else still ends
+    // the run with one line rather than an abort.
+    try {
+        return Run(cl);
+    } catch (const std::exception& e) {
+        return Fail(std::string("unexpected error: ") + e.what());
+    }
 }
 
 } // namespace sl

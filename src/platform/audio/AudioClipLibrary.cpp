@@ -1,5 +1,8 @@
 #include "platform/audio/AudioClipLibrary.h"
 
+#include "platform/base/Log.h"
+#include "platform/data/ContainedPath.h"
+
 #include <filesystem>
 #include <unordered_map>
 
@@ -31,7 +34,13 @@ AudioClipRef AudioClipLibrary::Get(const std::string& assetPath) {
     Library& library = TheLibrary();
     const auto found = library.clips.find(assetPath);
     if (found != library.clips.end()) return found->second;
-    AudioClipRef clip = AudioClip::Load((std::filesystem::path(library.root) / assetPath).string());
+    const std::string file = (std::filesystem::path(library.root) / assetPath).string();
+    AudioClipRef clip;
+    if (StaysInside(library.root, file))
+        clip = AudioClip::Load(file);
+    else
+        Log::Error("Audio clip not loaded: " + file +
+                   ": leads outside assets/ through a symbolic link");
     library.clips.emplace(assetPath, clip);
     return clip;
 }

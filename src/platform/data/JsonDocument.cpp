@@ -1,10 +1,11 @@
 #include "platform/data/JsonDocument.h"
 
+#include "platform/data/TextFile.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace sl {
 
@@ -25,9 +26,36 @@ std::string DescribeParseError(const nlohmann::json::parse_error& e) {
     return what;
 }
 
+// The deepest nesting of lists and objects in `text` (brackets inside strings skipped). The
+// parser is fine with any depth, but writing a value back and the readers of the values are
+// not, and no real file comes near the limit.
+int NestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 } // namespace
 
 JsonDocument JsonDocument::Parse(const std::string& text, const std::string& label) {
+    if (NestingDepth(text) > kMaxNesting)
+        throw LoadError(label + ": lists and objects nest deeper than " +
+                        std::to_string(kMaxNesting) + " levels");
     auto impl = std::make_shared<Impl>();
     try {
         impl->root = nlohmann::json::parse(text);
@@ -43,16 +71,13 @@ JsonDocument JsonDocument::Parse(const std::string& text, const std::string& lab
     return JsonDocument(std::move(impl));
 }
 
-bool JsonDocument::ReadFile(const std::string& path, std::string& text) {
+bool JsonDocument::ReadFile(const std::string& path, std::string& text, std::string* why) {
+    std::string error = "cannot be read";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return false;
-    text = out.str();
-    return true;
+    const bool read = std::filesystem::is_regular_file(path, ec) &&
+                      ReadTextFile(path, kMaxDataFileBytes, text, error);
+    if (!read && why) *why = error == "cannot be read" ? "cannot read file" : "file " + error;
+    return read;
 }
 
 DataNode JsonDocument::Root() const {

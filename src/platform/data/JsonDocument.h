@@ -11,10 +11,15 @@ namespace sl {
 
 class JsonDocument {
 public:
+    /// How deep lists and objects may nest in a file.
+    static constexpr int kMaxNesting = 256;
+
     /// Parses `text`; `label` names the file in the error line.
     static JsonDocument Parse(const std::string& text, const std::string& label);
-    /// The whole content of a file; false when it cannot be read.
-    static bool ReadFile(const std::string& path, std::string& text);
+    /// The whole content of a regular file of at most kMaxDataFileBytes; false when it cannot
+    /// be read or is larger, with the reason in `why` ("cannot read file", "file is larger than
+    /// ...").
+    static bool ReadFile(const std::string& path, std::string& text, std::string* why = nullptr);
 
     DataNode Root() const;
     /// The value written back as compact JSON text.

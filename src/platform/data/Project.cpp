@@ -11,6 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Bounds of the project's settings. The step is at least a millisecond (a frame
+// runs at most a third of a second of steps), the solver runs at most 100 iterations a step.
+constexpr double kLeastPositive = 1e-3;
+constexpr double kShortestStep = 1e-3;
+constexpr double kLongestStep = 1;
+constexpr double kMostGravity = 1e6;
+constexpr double kMostIterations = 100;
+
 std::string Index(size_t i) {
     return "[" + std::to_string(i) + "]";
 }
@@ -28,11 +36,11 @@ public:
                           "scenes"});
         if (root.Has("layers")) ReadLayers(root.Get("layers"));
         if (root.Has("ignoreCollisions")) ReadIgnoredPairs(root.Get("ignoreCollisions"));
-        ReadPositive(root, "pixelsPerUnit", m_p.pixelsPerUnit);
-        ReadPositive(root, "fixedStep", m_p.fixedStep);
-        if (root.Has("gravity")) Read(root, "gravity", m_p.gravity);
-        ReadPositive(root, "velocityIterations", m_p.velocityIterations);
-        ReadPositive(root, "positionIterations", m_p.positionIterations);
+        ReadWithin(root, "pixelsPerUnit", m_p.pixelsPerUnit, {kLeastPositive, 1e4});
+        ReadWithin(root, "fixedStep", m_p.fixedStep, {kShortestStep, kLongestStep});
+        ReadWithin(root, "gravity", m_p.gravity, {-kMostGravity, kMostGravity});
+        ReadWithin(root, "velocityIterations", m_p.velocityIterations, {1, kMostIterations});
+        ReadWithin(root, "positionIterations", m_p.positionIterations, {1, kMostIterations});
         if (root.Has("bindings")) m_p.bindingsJson = JsonDocument::ToText(root.Get("bindings"));
         ReadScenes(root.Get("scenes"));
         ReadFirstScene(root.Get("firstScene"));
@@ -46,11 +54,11 @@ private:
     }
 
     template <class T>
-    void ReadPositive(const DataNode& root, const char* key, T& value) {
+    void ReadWithin(const DataNode& root, const char* key, T& value, Bounds bounds) {
         if (!root.Has(key)) return;
         Read(root, key, value);
         FieldScope scope(m_ctx, key);
-        if (!(value > 0)) m_ctx.Fail("must be above 0");
+        CheckValue(value, bounds, m_ctx);
     }
 
     void ReadLayers(const DataNode& list) {
@@ -145,8 +153,8 @@ Project::Project() {
 
 Project Project::Load(const std::string& projectDir) {
     const std::string file = (fs::path(projectDir) / "project.json").generic_string();
-    std::string text;
-    if (!JsonDocument::ReadFile(file, text)) throw LoadError(file + ": cannot read file");
+    std::string text, why;
+    if (!JsonDocument::ReadFile(file, text, &why)) throw LoadError(file + ": " + why);
     const JsonDocument doc = JsonDocument::Parse(text, file);
     Project project;
     project.m_dir = projectDir;

@@ -9,6 +9,11 @@ namespace sl {
 namespace {
 
 constexpr const char* kDefaultName = "GameObject";
+// Bounds of an object's placement, far beyond any level; what the physics sees of it is
+// bounded again by the colliders' own checks.
+constexpr double kMaxPosition = 1e6;
+constexpr double kMaxRotation = 1e6;
+constexpr double kMaxScale = 1e4;
 
 std::string Index(size_t i) {
     return "[" + std::to_string(i) + "]";
@@ -26,6 +31,18 @@ public:
 
 private:
     LoadContext& m_ctx;
+};
+
+// Counts the objects being read, one within the other.
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& m_depth;
 };
 
 // Two numbers leave z as it was, so a placed template keeps its depth.
@@ -106,6 +123,11 @@ GameObject& SceneFileReader::ReadObject(const DataNode& node, GameObject* parent
     ObjectScope scope(m_ctx, name.IsString() ? name.AsString(m_ctx)
                              : source        ? source->Name()
                                              : kDefaultName);
+    const DepthScope depth(m_depth);
+    if (m_depth > kMaxDepth) {
+        FieldScope field(m_ctx, "children");
+        m_ctx.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     RequireKnownKeys(node, m_ctx,
                      {"name", "id", "template", "layer", "active", "position", "rotation", "scale",
                       "components", "children"});
@@ -147,15 +169,21 @@ void SceneFileReader::ReadPlacement(const DataNode& node, GameObject& object) {
     Transform& t = object.transform();
     if (node.Has("position")) {
         FieldScope field(m_ctx, "position");
-        t.SetLocalPosition(ReadVec3(node.Get("position"), t.LocalPosition(), m_ctx));
+        const Vec3 position = ReadVec3(node.Get("position"), t.LocalPosition(), m_ctx);
+        CheckValue(position, {-kMaxPosition, kMaxPosition}, m_ctx);
+        t.SetLocalPosition(position);
     }
     if (node.Has("rotation")) {
         FieldScope field(m_ctx, "rotation");
-        t.SetLocalRotation(node.Get("rotation").AsFloat(m_ctx));
+        const float rotation = node.Get("rotation").AsFloat(m_ctx);
+        CheckValue(rotation, {-kMaxRotation, kMaxRotation}, m_ctx);
+        t.SetLocalRotation(rotation);
     }
     if (node.Has("scale")) {
         FieldScope field(m_ctx, "scale");
-        t.SetLocalScale(ReadVec3(node.Get("scale"), t.LocalScale(), m_ctx));
+        const Vec3 scale = ReadVec3(node.Get("scale"), t.LocalScale(), m_ctx);
+        CheckValue(scale, {-kMaxScale, kMaxScale}, m_ctx);
+        t.SetLocalScale(scale);
     }
 }
 

@@ -30,6 +30,9 @@ GameObject& ReadTemplateFile(const DataNode& root, const FileSetup& setup);
 
 class SceneFileReader final : public ReferenceResolver {
 public:
+    /// How deep objects may nest in one file (an object at the root is at depth 1).
+    static constexpr int kMaxDepth = 64;
+
     explicit SceneFileReader(const FileSetup& setup) : m_setup(setup), m_ctx(setup.label) {}
 
     LoadContext& Context() { return m_ctx; }
@@ -55,6 +58,7 @@ private:
     LoadContext m_ctx;
     std::unordered_map<std::string, Object*> m_ids; // objects, components and templates
     std::unordered_map<std::string, const GameObject*> m_templates;
+    int m_depth = 0; // of the object being read
 };
 
 } // namespace sl

@@ -1,5 +1,6 @@
 #include "platform/data/TemplateStore.h"
 
+#include "platform/data/ContainedPath.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/data/SceneFileReader.h"
 
@@ -19,8 +20,13 @@ GameObject& TemplateStore::Get(const std::string& rootDir, const std::string& pa
     if (std::any_of(m_loading.begin(), m_loading.end(),
                     [&](const Loading& l) { return l.key == key; }))
         at.Fail("template cycle: " + Chain(shown));
-    std::string text;
-    if (!JsonDocument::ReadFile(key, text)) at.Fail("cannot read template file '" + shown + "'");
+    if (!StaysInside(rootDir, key))
+        at.Fail("template path '" + shown +
+                "' leads outside the scene folder through a symbolic link");
+    std::string text, why;
+    if (!JsonDocument::ReadFile(key, text, &why))
+        at.Fail(why == "cannot read file" ? "cannot read template file '" + shown + "'"
+                                          : "template file '" + shown + "': " + why);
 
     m_loading.push_back({key, shown});
     const size_t firstObject = m_scene.Objects().size();

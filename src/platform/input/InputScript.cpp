@@ -1,10 +1,10 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/data/ParseNumber.h"
+#include "platform/data/TextFile.h"
 #include "platform/scene/DataNode.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace sl {
@@ -110,11 +110,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot read the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    std::string text, error;
+    if (!ReadTextFile(path, kMaxScriptFileBytes, text, error))
+        throw LoadError(path + ": the input script " + error);
+    return Parse(text, path);
 }
 
 std::vector<InputEvent> InputScript::TakeFrame(uint64_t frame) {

@@ -201,12 +201,29 @@ void InputSystem::QueueScript(const std::vector<InputEvent>& events) {
     m_queued.insert(m_queued.end(), events.begin(), events.end());
 }
 
-void InputSystem::CheckScript(const InputScript& script, const std::string& file) {
-    for (const InputEvent& e : script.Events())
-        if ((e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp) &&
-            !KeyFromName(e.name))
-            throw LoadError(file + ": frame " + std::to_string(e.frame) + ": unknown key '" +
-                            e.name + "'");
+void InputSystem::CheckScript(const InputScript& script, const std::string& file,
+                              const Bindings& bindings) {
+    for (const InputEvent& e : script.Events()) {
+        const char* unknown = nullptr;
+        switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp:
+            if (!KeyFromName(e.name)) unknown = "key";
+            break;
+        case InputEvent::Kind::ButtonDown:
+        case InputEvent::Kind::ButtonUp:
+            if (!bindings.buttons.count(e.name)) unknown = "button";
+            break;
+        case InputEvent::Kind::Axis:
+            if (!bindings.axes.count(e.name)) unknown = "axis";
+            break;
+        case InputEvent::Kind::Focus:
+            break;
+        }
+        if (unknown)
+            throw LoadError(file + ": frame " + std::to_string(e.frame) + ": unknown " + unknown +
+                            " '" + e.name + "'");
+    }
 }
 
 void InputSystem::SetWindowSize(int width, int height, bool wholeSteps) {

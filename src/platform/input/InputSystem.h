@@ -38,8 +38,10 @@ public:
 
     /// Scripted events for the coming frame (applied after the devices).
     void QueueScript(const std::vector<InputEvent>& events);
-    /// Throws LoadError naming `file` for a key the engine does not know.
-    static void CheckScript(const InputScript& script, const std::string& file);
+    /// Throws LoadError naming `file` for a key the engine does not know, or a button or axis
+    /// that `bindings` do not name.
+    static void CheckScript(const InputScript& script, const std::string& file,
+                            const Bindings& bindings);
 
     void BeginFrame() override;
 

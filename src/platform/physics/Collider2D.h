@@ -6,6 +6,7 @@
 
 #include "platform/math/Vec.h"
 #include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/scene/Component.h"
 
 namespace sl {
@@ -18,11 +19,12 @@ public:
     ~Collider2D() override;
 
     static void Describe(TypeBuilder<Collider2D>& b) {
+        using namespace physics;
         b.Field("enabled", &Collider2D::m_enabled)
             .Field("isTrigger", &Collider2D::m_isTrigger)
-            .Field("offset", &Collider2D::m_offset)
-            .Field("friction", &Collider2D::m_friction)
-            .Field("bounciness", &Collider2D::m_bounciness);
+            .Field("offset", &Collider2D::m_offset, {-kMaxCoordinate, kMaxCoordinate})
+            .Field("friction", &Collider2D::m_friction, {0, kMaxFactor})
+            .Field("bounciness", &Collider2D::m_bounciness, {0, kMaxFactor});
     }
 
     bool Enabled() const { return m_enabled; }

@@ -17,17 +17,7 @@ class HingeJoint2D : public Component {
 public:
     ~HingeJoint2D() override;
 
-    static void Describe(TypeBuilder<HingeJoint2D>& b) {
-        b.Field("enabled", &HingeJoint2D::m_enabled)
-            .Field("connectedBody", &HingeJoint2D::m_connectedBody)
-            .Field("anchor", &HingeJoint2D::m_anchor)
-            .Field("connectedAnchor", &HingeJoint2D::m_connectedAnchor)
-            .Field("autoConfigureConnectedAnchor", &HingeJoint2D::m_autoConfigure)
-            .Field("enableCollision", &HingeJoint2D::m_enableCollision)
-            .Field("useLimits", &HingeJoint2D::m_useLimits)
-            .Field("lowerAngle", &HingeJoint2D::m_lowerAngle)
-            .Field("upperAngle", &HingeJoint2D::m_upperAngle);
-    }
+    static void Describe(TypeBuilder<HingeJoint2D>& b);
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { Change(m_enabled, enabled); }

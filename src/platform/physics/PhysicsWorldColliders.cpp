@@ -140,7 +140,10 @@ static void BuildBox(b2Body& body, ColliderRecord& rec, const BoxCollider2D& box
 std::vector<std::vector<Vec2>> physics::TileLoops(const TilemapCollider2D& map,
                                                   const Affine2& relative) {
     const Vec2 cell = map.CellSize(), offset = map.Offset();
-    if (std::fabs(cell.x) < kSmallestCell || std::fabs(cell.y) < kSmallestCell) return {};
+    // Measured after the placement: a tile map scaled down at run time is left out too.
+    if (relative.ApplyLinear({cell.x, 0}).Length() < kSmallestCell ||
+        relative.ApplyLinear({0, cell.y}).Length() < kSmallestCell)
+        return {};
     // A mirroring placement would turn the loops inside out.
     const bool mirrored = relative.Determinant() < 0;
     std::vector<std::vector<Vec2>> loops;

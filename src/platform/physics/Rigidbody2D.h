@@ -5,6 +5,7 @@
 
 #include "platform/math/Vec.h"
 #include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/scene/Component.h"
 
 namespace sl {
@@ -32,15 +33,17 @@ public:
     ~Rigidbody2D() override;
 
     static void Describe(TypeBuilder<Rigidbody2D>& b) {
+        using namespace physics;
         b.Field("bodyType", &Rigidbody2D::m_bodyType)
-            .Field("velocity", &Rigidbody2D::m_velocity)
-            .Field("angularVelocity", &Rigidbody2D::m_angularVelocity)
-            .Field("gravityScale", &Rigidbody2D::m_gravityScale)
-            .Field("constraints", &Rigidbody2D::m_constraints)
-            .Field("mass", &Rigidbody2D::m_mass)
+            .Field("velocity", &Rigidbody2D::m_velocity, {-kMaxSpeed, kMaxSpeed})
+            .Field("angularVelocity", &Rigidbody2D::m_angularVelocity,
+                   {-kMaxAngularSpeed, kMaxAngularSpeed})
+            .Field("gravityScale", &Rigidbody2D::m_gravityScale, {-kMaxFactor, kMaxFactor})
+            .Field("constraints", &Rigidbody2D::m_constraints, {0, kFreezeAll})
+            .Field("mass", &Rigidbody2D::m_mass, {0, kMaxMass})
             .Field("useAutoMass", &Rigidbody2D::m_useAutoMass)
-            .Field("drag", &Rigidbody2D::m_drag)
-            .Field("angularDrag", &Rigidbody2D::m_angularDrag);
+            .Field("drag", &Rigidbody2D::m_drag, {0, kMaxFactor})
+            .Field("angularDrag", &Rigidbody2D::m_angularDrag, {0, kMaxFactor});
     }
 
     RigidbodyType2D BodyType() const { return m_bodyType; }

@@ -1,5 +1,8 @@
 #include "platform/physics/TilemapCollider2D.h"
 
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +12,28 @@ bool SolidChar(char c) {
     return c != ' ' && c != '.';
 }
 } // namespace
+
+void TilemapCollider2D::Describe(TypeBuilder<TilemapCollider2D>& b) {
+    using namespace physics;
+    b.Field("cellSize", &TilemapCollider2D::m_cellSize, {kMinCellSide, kMaxCellSide})
+        .Field("rows", &TilemapCollider2D::m_rows)
+        .Check([](const TilemapCollider2D& map, LoadContext& ctx) {
+            size_t widest = 0;
+            for (const std::string& row : map.m_rows)
+                widest = std::max(widest, row.size());
+            if (static_cast<double>(widest) * static_cast<double>(map.m_rows.size()) >
+                kMaxTileCells) {
+                FieldScope field(ctx, "rows");
+                ctx.Fail(std::to_string(map.m_rows.size()) + " rows of up to " +
+                         std::to_string(widest) + " cells; a grid may have at most " +
+                         ShortNumber(kMaxTileCells) + " cells");
+            }
+            const Vec3 scale = map.transform().LossyScale();
+            FieldScope field(ctx, "cellSize");
+            CheckShapeSide(std::fabs(map.m_cellSize.x * scale.x), kMinCellSide, kMaxCellSide, ctx);
+            CheckShapeSide(std::fabs(map.m_cellSize.y * scale.y), kMinCellSide, kMaxCellSide, ctx);
+        });
+}
 
 void TilemapCollider2D::SetRows(std::vector<std::string> rows) {
     m_rows = std::move(rows);

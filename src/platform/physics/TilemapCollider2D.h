@@ -15,10 +15,7 @@ namespace sl {
 class TilemapCollider2D : public Collider2D {
     SL_COMPONENT(TilemapCollider2D, Collider2D)
 public:
-    static void Describe(TypeBuilder<TilemapCollider2D>& b) {
-        b.Field("cellSize", &TilemapCollider2D::m_cellSize)
-            .Field("rows", &TilemapCollider2D::m_rows);
-    }
+    static void Describe(TypeBuilder<TilemapCollider2D>& b);
 
     Vec2 CellSize() const { return m_cellSize; }
     void SetCellSize(Vec2 size) { Change(m_cellSize, size); }

@@ -30,7 +30,8 @@ FontTable& Table() {
 std::string Fonts::File() {
     const std::filesystem::path bundled =
         std::filesystem::path(SpriteLibrary::Root()) / "fonts" / "DejaVuSans.ttf";
-    if (std::filesystem::exists(bundled)) return bundled.string();
+    std::error_code ec;
+    if (std::filesystem::exists(bundled, ec)) return bundled.string();
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 

@@ -11,23 +11,24 @@
 namespace sl {
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
-    b.Field("emissionRate", &ParticleSystem::emissionRate)
-        .Field("duration", &ParticleSystem::duration)
-        .Field("looping", &ParticleSystem::looping)
-        .Field("playOnAwake", &ParticleSystem::m_playOnAwake)
-        .Field("worldSpace", &ParticleSystem::m_worldSpace)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("endColor", &ParticleSystem::endColor)
-        .Field("endSize", &ParticleSystem::endSize)
-        .Field("gravity", &ParticleSystem::gravity)
-        .Field("direction", &ParticleSystem::direction)
-        .Field("spread", &ParticleSystem::spread)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("bursts", &ParticleSystem::bursts)
-        .Field("seed", &ParticleSystem::m_seed);
+    using P = ParticleSystem;
+    b.Field("emissionRate", &P::emissionRate, {0, kMaxParticleCount})
+        .Field("duration", &P::duration, {kShortestDuration, kLongestSeconds})
+        .Field("looping", &P::looping)
+        .Field("playOnAwake", &P::m_playOnAwake)
+        .Field("worldSpace", &P::m_worldSpace)
+        .Field("startLifetime", &P::startLifetime, {0, kLongestSeconds})
+        .Field("startSpeed", &P::startSpeed, {-kLargest, kLargest})
+        .Field("startSize", &P::startSize, {0, kLargest})
+        .Field("startColor", &P::startColor)
+        .Field("endColor", &P::endColor)
+        .Field("endSize", &P::endSize, {0, kLargest})
+        .Field("gravity", &P::gravity, {-kLargest, kLargest})
+        .Field("direction", &P::direction, {-kLargest, kLargest})
+        .Field("spread", &P::spread, {-kLargest, kLargest})
+        .Field("maxParticles", &P::maxParticles, {0, kMaxParticleCount})
+        .Field("bursts", &P::bursts)
+        .Field("seed", &P::m_seed);
 }
 
 void ParticleSystem::Awake() {

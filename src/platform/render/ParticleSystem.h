@@ -12,11 +12,19 @@
 
 namespace sl {
 
+// Level data's bounds: a system of more particles than this, or emitting more a second, is
+// refused (each particle costs memory and time every frame).
+inline constexpr double kMaxParticleCount = 10'000;
+inline constexpr double kShortestDuration = 0.01; // seconds; a looping cycle of 0 never ends
+inline constexpr double kLongestSeconds = 86'400;
+inline constexpr double kLargest = 1e6; // speeds, sizes, angles
+
 struct ParticleBurst {
     float time = 0;
     int count = 10;
     static void DescribeFields(FieldSet<ParticleBurst>& s) {
-        s.Add("time", &ParticleBurst::time).Add("count", &ParticleBurst::count);
+        s.Add("time", &ParticleBurst::time, {0, kLongestSeconds})
+            .Add("count", &ParticleBurst::count, {0, kMaxParticleCount});
     }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteLibrary.h"
 
 #include "platform/base/Log.h"
+#include "platform/data/ContainedPath.h"
 #include "platform/data/JsonDocument.h"
 #include "platform/render/SpriteSheet.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace sl {
 namespace {
@@ -22,6 +24,13 @@ struct Library {
     std::unordered_map<std::string, std::shared_ptr<SpriteSheet>> sheets;
     // Each sheet's frame list parsed once, not once a frame.
     std::unordered_map<std::string, JsonDocument> frameLists;
+    std::unordered_set<std::string> badLists; // frame lists whose fault was logged once
+};
+
+// A fault of a frame list as a whole (rather than of one frame in it): logged once per file.
+class ListFileError : public LoadError {
+public:
+    using LoadError::LoadError;
 };
 
 Library& Lib() {
@@ -51,8 +60,9 @@ Sprite Finished(std::shared_ptr<SpriteFrame> frame) {
     return Sprite(std::move(frame));
 }
 
+// A checker in place of a sprite that cannot be loaded; `why` is logged unless it is empty.
 Sprite Placeholder(const std::string& reference, const std::string& why) {
-    Log::Error("sprite '" + reference + "': " + why);
+    if (!why.empty()) Log::Error("sprite '" + reference + "': " + why);
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = reference;
     frame->sheet = PlaceholderSheet();
@@ -98,8 +108,9 @@ std::shared_ptr<SpriteSheet> LoadSheet(const std::string& file, std::string& err
         raw = IMG_Load(file.c_str());
     }
     if (!raw) {
-        error = std::filesystem::exists(file) ? "cannot decode " + file + ": " + IMG_GetError()
-                                              : "file not found: " + file;
+        std::error_code ec;
+        error = std::filesystem::exists(file, ec) ? "cannot decode " + file + ": " + IMG_GetError()
+                                                  : "file not found: " + file;
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -129,15 +140,8 @@ const JsonDocument* FrameList(const std::string& listFile) {
     return &lists.emplace(listFile, JsonDocument::Parse(text, listFile)).first->second;
 }
 
-// Fills `frame` from the sheet's frame list (when there is one).
-void ReadFrameList(const std::string& listFile, const std::string& frameName, SpriteFrame& frame) {
-    const JsonDocument* doc = FrameList(listFile);
-    if (!doc) {
-        if (!frameName.empty()) throw LoadError(listFile + ": file not found");
-        return;
-    }
-    LoadContext ctx(listFile);
-    const DataNode root = doc->Root();
+// The sheet-wide part of a frame list: its size of a pixel and its pivot.
+void ReadSheetSettings(const DataNode& root, LoadContext& ctx, SpriteFrame& frame) {
     if (!root.IsObject()) ctx.Fail("expected an object");
     if (root.Has("pixelsPerUnit")) {
         FieldScope f(ctx, "pixelsPerUnit");
@@ -148,6 +152,24 @@ void ReadFrameList(const std::string& listFile, const std::string& frameName, Sp
         FieldScope f(ctx, "pivot");
         frame.pivot = ReadPair(root.Get("pivot"), ctx);
     }
+}
+
+// Fills `frame` from the sheet's frame list "stem.json" (when there is one). A fault of the
+// file as a whole throws ListFileError, one of the named frame LoadError.
+void ReadFrameList(const std::string& listFile, const std::string& frameName, SpriteFrame& frame) {
+    LoadContext ctx(listFile);
+    const JsonDocument* doc = nullptr;
+    try {
+        doc = FrameList(listFile);
+        if (doc) ReadSheetSettings(doc->Root(), ctx, frame);
+    } catch (const LoadError& e) {
+        throw ListFileError(e.what());
+    }
+    if (!doc) {
+        if (!frameName.empty()) throw ListFileError(listFile + ": file not found");
+        return;
+    }
+    const DataNode root = doc->Root();
     if (frameName.empty()) return;
     FieldScope frames(ctx, "frames");
     const DataNode entry = root.Get("frames").Get(frameName);
@@ -173,6 +195,9 @@ Sprite LoadSprite(const std::string& reference) {
     if (!AssetPath::IsSafe(path))
         return Placeholder(reference, "the path must be relative and stay inside assets/");
     const std::filesystem::path file = std::filesystem::path(Lib().root) / path;
+    if (!StaysInside(Lib().root, file.string()))
+        return Placeholder(reference,
+                           file.string() + " leads outside assets/ through a symbolic link");
     std::string error;
     auto sheet = LoadSheet(file.string(), error);
     if (!sheet) return Placeholder(reference, error);
@@ -182,9 +207,13 @@ Sprite LoadSprite(const std::string& reference) {
     frame->sheet = sheet;
     frame->pixelsPerUnit = Lib().defaultPpu;
     frame->pixels = {0, 0, static_cast<float>(sheet->Width()), static_cast<float>(sheet->Height())};
+    const std::string listFile = std::filesystem::path(file).replace_extension(".json").string();
+    if (Lib().badLists.count(listFile)) return Placeholder(reference, "");
     try {
-        ReadFrameList(std::filesystem::path(file).replace_extension(".json").string(), frameName,
-                      *frame);
+        ReadFrameList(listFile, frameName, *frame);
+    } catch (const ListFileError& e) {
+        Lib().badLists.insert(listFile);
+        return Placeholder(reference, e.what());
     } catch (const LoadError& e) {
         return Placeholder(reference, e.what());
     }
@@ -234,6 +263,7 @@ void SpriteLibrary::Clear() {
     Lib().sprites.clear();
     Lib().sheets.clear();
     Lib().frameLists.clear();
+    Lib().badLists.clear();
 }
 
 Sprite Sprite::Load(const std::string& reference) {

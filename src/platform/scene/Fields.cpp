@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace sl {
@@ -42,6 +43,18 @@ void FieldCodec<Rect>::Read(const DataNode& n, Rect& v, LoadContext& ctx) {
     float f[4] = {};
     ReadNumbers(n, f, 4, 4, ctx);
     v = {f[0], f[1], f[2], f[3]};
+}
+
+std::string ShortNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", v);
+    return text;
+}
+
+void CheckBounds(double value, const Bounds& bounds, const LoadContext& ctx) {
+    if (value >= bounds.lo && value <= bounds.hi) return;
+    ctx.Fail("must be within " + ShortNumber(bounds.lo) + ".." + ShortNumber(bounds.hi) +
+             ", found " + ShortNumber(value));
 }
 
 bool AssetPath::IsSafe(std::string_view path) {

@@ -19,6 +19,41 @@ namespace sl {
 template <class T>
 struct FieldCodec; // specialised per field type
 
+/// The allowed values of a number field, both ends included; a field of several numbers (a
+/// point, a range, a list) applies them to each. A value outside is refused when read.
+struct Bounds {
+    double lo, hi;
+};
+
+/// A number in its shortest form ("0.5", "1e+20"), for error lines.
+std::string ShortNumber(double v);
+/// Fails through `ctx` with "must be within LO..HI, found V" when `value` is outside.
+void CheckBounds(double value, const Bounds& bounds, const LoadContext& ctx);
+inline void CheckValue(int v, const Bounds& b, const LoadContext& ctx) {
+    CheckBounds(v, b, ctx);
+}
+inline void CheckValue(float v, const Bounds& b, const LoadContext& ctx) {
+    CheckBounds(v, b, ctx);
+}
+inline void CheckValue(Vec2 v, const Bounds& b, const LoadContext& ctx) {
+    CheckBounds(v.x, b, ctx);
+    CheckBounds(v.y, b, ctx);
+}
+inline void CheckValue(Vec3 v, const Bounds& b, const LoadContext& ctx) {
+    CheckBounds(v.x, b, ctx);
+    CheckBounds(v.y, b, ctx);
+    CheckBounds(v.z, b, ctx);
+}
+template <class T>
+void CheckValue(const std::vector<T>& list, const Bounds& b, const LoadContext& ctx) {
+    for (const T& v : list)
+        CheckValue(v, b, ctx);
+}
+template <class T>
+concept BoundedField = requires(const T& v, const Bounds& b, const LoadContext& ctx) {
+    CheckValue(v, b, ctx);
+};
+
 template <class Owner>
 struct FieldInfo {
     std::string name;
@@ -46,6 +81,18 @@ public:
                             [member](const Owner& o, StateDigest& digest) {
                                 FieldCodec<V>::Hash(static_cast<const Derived&>(o).*member, digest);
                             }});
+        return *this;
+    }
+    /// A number field (or one of several numbers) whose values must lie within `bounds`.
+    template <class Derived, BoundedField V>
+    FieldSet& Add(std::string name, V Derived::*member, Bounds bounds) {
+        Add(name, member);
+        auto read = std::move(m_fields.back().read);
+        m_fields.back().read = [read = std::move(read), member, bounds](Owner& o, const DataNode& n,
+                                                                        LoadContext& ctx) {
+            read(o, n, ctx);
+            CheckValue(static_cast<Derived&>(o).*member, bounds, ctx);
+        };
         return *this;
     }
     void Append(const FieldSet& other) {

@@ -26,6 +26,8 @@ TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory,
     if (base) {
         m_fields.Append(base->m_fields);
         m_messages = base->m_messages;
+        m_checks = base->m_checks;
+        m_spawns = base->m_spawns;
     }
 }
 

@@ -7,16 +7,31 @@
 #include "platform/scene/Message.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace sl {
 
 class Component;
 class Behaviour;
+class GameObject;
+
+/// A check of a whole loaded component, run once every object of the scene exists (for what
+/// one field cannot tell: a size after the parents' scale, a reference to the own body). The
+/// context names the file, the object and the component; the check adds the field.
+using ComponentCheck = std::function<void(const Component&, LoadContext&)>;
+
+/// The templates a component may place copies of while the game runs, with the field naming
+/// them, so that a template that would copy itself without end is refused at load.
+struct SpawnSource {
+    std::string field;
+    std::function<void(const Component&, std::vector<const GameObject*>&)> targets;
+};
 
 /// The handlers that the frame loop calls on every running behaviour, one walk each.
 enum class FrameHandler : uint8_t { FixedUpdate, Update, LateUpdate };
@@ -47,6 +62,9 @@ public:
     std::unique_ptr<Component> Create() const { return m_factory ? m_factory() : nullptr; }
 
     const FieldSet<Component>& Fields() const { return m_fields; }
+    /// This class's checks and its bases'.
+    const std::vector<ComponentCheck>& Checks() const { return m_checks; }
+    const std::vector<SpawnSource>& Spawns() const { return m_spawns; }
     const MessageHandler* FindMessage(std::string_view name) const;
     bool HasMessages() const { return !m_messages.empty(); }
 
@@ -57,6 +75,8 @@ public:
 
     FieldSet<Component>& MutableFields() { return m_fields; }
     MessageTable& MutableMessages() { return m_messages; }
+    std::vector<ComponentCheck>& MutableChecks() { return m_checks; }
+    std::vector<SpawnSource>& MutableSpawns() { return m_spawns; }
 
 private:
     std::string m_name;
@@ -67,6 +87,8 @@ private:
     uint32_t m_index;
     FieldSet<Component> m_fields;
     MessageTable m_messages;
+    std::vector<ComponentCheck> m_checks;
+    std::vector<SpawnSource> m_spawns;
 };
 
 /// Lists a class's level-data fields and message handlers.
@@ -77,6 +99,29 @@ public:
     template <class Derived, class V>
     TypeBuilder& Field(std::string name, V Derived::*member) {
         m_info.MutableFields().Add(std::move(name), member);
+        return *this;
+    }
+    template <class Derived, class V>
+    TypeBuilder& Field(std::string name, V Derived::*member, Bounds bounds) {
+        m_info.MutableFields().Add(std::move(name), member, bounds);
+        return *this;
+    }
+    /// A check of the loaded component as a whole (see ComponentCheck).
+    TypeBuilder& Check(std::function<void(const T&, LoadContext&)> check) {
+        m_info.MutableChecks().push_back(
+            [check = std::move(check)](const Component& c, LoadContext& ctx) {
+                check(static_cast<const T&>(c), ctx);
+            });
+        return *this;
+    }
+    /// The templates that the field `field` makes the component copy (see SpawnSource).
+    TypeBuilder& Spawns(std::string field,
+                        std::function<void(const T&, std::vector<const GameObject*>&)> targets) {
+        m_info.MutableSpawns().push_back(
+            {std::move(field), [targets = std::move(targets)](const Component& c,
+                                                              std::vector<const GameObject*>& out) {
+                 targets(static_cast<const T&>(c), out);
+             }});
         return *this;
     }
     template <class Fn>
