@@ -287,6 +287,15 @@ const Case kCases[] = {
      Outcome::Fails, "the recording: cannot write /proc/no/such/dir/run.input"},
 };
 
+// A test's name from the case's description.
+template <class C>
+std::string TestName(const testing::TestParamInfo<C>& param) {
+    std::string name = param.param.what;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.what;
 }
@@ -321,13 +330,168 @@ TEST_P(BadInput, RunsOrFailsWithOneClearLine) {
     EXPECT_THAT(r.errLines[0], testing::HasSubstr(c.line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& param) {
-                             std::string name = param.param.what;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(kCases), TestName<Case>);
+
+// The level check loads scenes as play does, so it refuses the same scene data with the same
+// line (among its findings on the fixture's other, unfinished scenes).
+std::vector<Case> SceneRefusals() {
+    std::vector<Case> out;
+    for (const Case& c : kCases)
+        if (c.outcome == Outcome::Fails && std::string(c.file) == kLevel && !*c.args)
+            out.push_back(c);
+    return out;
+}
+
+class LevelCheck : public testing::TestWithParam<Case> {};
+
+TEST_P(LevelCheck, RefusesWhatPlayRefuses) {
+    const Case& c = GetParam();
+    const Project project;
+    project.Edit(c.file, c.from, c.to);
+    const GameRun r =
+        RunGame("", project.Dir(), "--project " + project.Dir().string() + " --check");
+    ASSERT_FALSE(r.signalled) << testing::PrintToString(r.errLines);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.errLines, testing::Contains(testing::HasSubstr(c.line)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelCheck, testing::ValuesIn(SceneRefusals()), TestName<Case>);
+
+// Cases whose project takes more than one edit: generated text, links, whole files.
+struct Prepared {
+    const char* what;
+    void (*prepare)(const Project&);
+    const char* args; // after --project DIR --headless --frames 90 --scene Level
+    Outcome outcome;
+    const char* line;
+};
+
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+void AddObjects(const Project& p, const std::string& objects) {
+    p.Edit(kLevel, kObjects, kObjects + objects + ",");
+}
+
+void AddSprite(const Project& p, const std::string& sprite) {
+    p.Edit(kLevel, "\"type\": \"SpriteRenderer\"\n",
+           "\"type\": \"SpriteRenderer\", \"sprite\": \"" + sprite + "\"\n");
+}
+
+// Moves `inside` (under the project) to a folder outside it and links it back from there.
+void LinkOut(const Project& p, const std::string& inside) {
+    const fs::path outside = fs::path(p.Dir().string() + "-outside") / fs::path(inside).filename();
+    fs::create_directories(outside.parent_path());
+    fs::remove_all(outside);
+    fs::rename(p.Dir() / inside, outside);
+    fs::create_symlink(outside, p.Dir() / inside);
+}
+
+void CopyIcon(const Project& p, const std::string& to) {
+    fs::create_directories((p.Dir() / to).parent_path());
+    fs::copy_file(fs::path(SL_SOURCE_DIR) / "assets/icons/stretchling-16.png", p.Dir() / to);
+}
+
+const Prepared kPrepared[] = {
+    {"objects nested 20000 deep",
+     [](const Project& p) {
+         AddObjects(p, Repeat("{\"children\": [", 20000) + "{}" + Repeat("]}", 20000));
+     },
+     "", Outcome::Fails, "level.json: lists and objects nest deeper than 256 levels"},
+    {"objects nested 100 deep",
+     [](const Project& p) {
+         AddObjects(p, "{\"name\": \"Deep\", \"children\": [" + Repeat("{\"children\": [", 98) +
+                           "{}" + Repeat("]}", 98) + "]}");
+     },
+     "", Outcome::Fails, "children: objects nest deeper than 64 levels"},
+    {"checkerboard tile grid of 3000 by 3000",
+     [](const Project& p) {
+         std::string rows;
+         for (int y = 0; y < 3000; ++y)
+             rows += std::string(y ? "," : "") + "\"" + Repeat(y % 2 ? ".#" : "#.", 1500) + "\"";
+         AddObjects(p, "{\"name\": \"Tiles\", \"components\": [{\"type\": "
+                       "\"TilemapCollider2D\", \"rows\": [" +
+                           rows + "]}]}");
+     },
+     "", Outcome::Fails,
+     "Tiles: components[0].rows: 3000 rows of up to 3000 cells; a grid may have at most 250000 "
+     "cells"},
+    {"sprite file name over 255 characters",
+     [](const Project& p) { AddSprite(p, "sprites/" + std::string(300, 'a') + ".png"); }, "",
+     Outcome::Runs, "file not found"},
+    {"template file name over 255 characters",
+     [](const Project& p) {
+         p.Edit(kLevel, "\"templates/piece.json\"",
+                "\"templates/" + std::string(300, 'b') + ".json\"");
+     },
+     "", Outcome::Fails, "cannot read template file 'templates/bbbb"},
+    {"malformed frame list used by two sprites",
+     [](const Project& p) {
+         CopyIcon(p, "assets/sprites/sheet.png");
+         Spit(p.Dir() / "assets/sprites/sheet.json", "{\"frames\": ");
+         AddObjects(p, "{\"components\": [{\"type\": \"SpriteRenderer\", \"sprite\": "
+                       "\"sprites/sheet.png#a\"}]}, {\"components\": [{\"type\": "
+                       "\"SpriteRenderer\", \"sprite\": \"sprites/sheet.png#b\"}]}");
+     },
+     "", Outcome::Runs, "sheet.json: malformed JSON"},
+    {"scene file linked from outside scenes/",
+     [](const Project& p) { LinkOut(p, "scenes/level.json"); }, "", Outcome::Fails,
+     "level.json: leads outside scenes/ through a symbolic link"},
+    {"scene folder linked from outside scenes/",
+     [](const Project& p) {
+         fs::create_directories(p.Dir() / "scenes/sub");
+         fs::rename(p.Dir() / kLevel, p.Dir() / "scenes/sub/level.json");
+         LinkOut(p, "scenes/sub");
+         p.Edit("project.json", "\"file\": \"level.json\"", "\"file\": \"sub/level.json\"");
+     },
+     "", Outcome::Fails, "sub/level.json: leads outside scenes/ through a symbolic link"},
+    {"template folder linked from outside scenes/",
+     [](const Project& p) { LinkOut(p, "scenes/templates"); }, "", Outcome::Fails,
+     "template path 'templates/block.json' leads outside the scene folder through a symbolic "
+     "link"},
+    {"sprite linked from outside assets/",
+     [](const Project& p) {
+         CopyIcon(p, "assets/sprites/icon.png");
+         LinkOut(p, "assets/sprites/icon.png");
+         AddSprite(p, "sprites/icon.png");
+     },
+     "", Outcome::Runs, "leads outside assets/ through a symbolic link"},
+    {"sound linked from outside assets/",
+     [](const Project& p) { LinkOut(p, "assets/sfx/door.wav"); }, "", Outcome::Runs,
+     "sfx/door.wav: leads outside assets/ through a symbolic link"},
+    {"unwritable screenshot", [](const Project&) {}, "--screenshot 5:/proc/no/such/dir/s.png",
+     Outcome::Fails, "the screenshot: cannot write /proc/no/such/dir/s.png"},
+};
+
+void PrintTo(const Prepared& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class PreparedInput : public testing::TestWithParam<Prepared> {};
+
+TEST_P(PreparedInput, RunsOrFailsWithOneClearLine) {
+    const Prepared& c = GetParam();
+    const Project project;
+    c.prepare(project);
+    const GameRun r = RunGame("", project.Dir(),
+                              "--project " + project.Dir().string() +
+                                  " --headless --frames 90 --scene Level " + c.args);
+    std::error_code ec;
+    fs::remove_all(project.Dir().string() + "-outside", ec);
+    ASSERT_FALSE(r.signalled) << testing::PrintToString(r.errLines);
+    if (c.outcome == Outcome::Runs)
+        EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(r.errLines);
+    else
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(r.errLines);
+    ASSERT_EQ(r.errLines.size(), 1u) << testing::PrintToString(r.errLines);
+    EXPECT_THAT(r.errLines[0], testing::HasSubstr(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreparedInput, testing::ValuesIn(kPrepared), TestName<Prepared>);
 
 // The environment the game finds itself in, rather than its data.
 TEST(Surroundings, AReadOnlyWorkingFolderRunsAndATraceThereFailsWithOneLine) {
@@ -356,6 +520,51 @@ TEST(Surroundings, AReadOnlyWorkingFolderRunsAndATraceThereFailsWithOneLine) {
     EXPECT_NE(traced.exitCode, 0);
     ASSERT_EQ(traced.errLines.size(), 1u) << testing::PrintToString(traced.errLines);
     EXPECT_THAT(traced.errLines[0], testing::HasSubstr("trace.jsonl"));
+}
+
+TEST(Surroundings, AStopSignalEndsAHeadlessRunWithItsTraceAndRecording) {
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        const Project project;
+        const fs::path trace = project.Dir() / "trace.jsonl", record = project.Dir() / "run.input";
+        // Sent once the trace file exists: the handlers are in place before it is opened.
+        const std::string cmd = "cd '" + project.Dir().string() +
+                                "' && (" SL_GAME_BINARY
+                                " --project . --headless --scene Level --trace trace.jsonl"
+                                " --record run.input >/dev/null 2>&1 & pid=$!; until [ -e "
+                                "trace.jsonl ]; do sleep 0.05; done; sleep 0.5; kill -" +
+                                std::string(signal) + " $pid; wait $pid)";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::istringstream lines(Slurp(trace));
+        std::string line, last;
+        while (std::getline(lines, line))
+            if (!line.empty()) last = line;
+        EXPECT_THAT(last, testing::HasSubstr("\"state\""));
+        EXPECT_TRUE(fs::exists(record));
+        EXPECT_FALSE(fs::exists(record.string() + ".part"));
+    }
+}
+
+// With no display and no driver named, SDL would fall back to one that shows nothing. (The
+// sound goes to OpenAL's silent output, and the runtime folder is set, so that only the
+// game speaks.)
+TEST(Surroundings, AWindowWithNoDisplayFailsWithOneLinePointingAtHeadless) {
+    const Project project;
+    const fs::path runtime = project.Dir() / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const GameRun r =
+        RunGame("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                "ALSOFT_DRIVERS=null XDG_RUNTIME_DIR=" +
+                    runtime.string(),
+                project.Dir(), "--project " + project.Dir().string() + " --frames 10");
+    ASSERT_FALSE(r.signalled);
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.errLines.size(), 1u) << testing::PrintToString(r.errLines);
+    EXPECT_THAT(r.errLines[0], testing::HasSubstr("no display available"));
+    EXPECT_THAT(r.errLines[0], testing::HasSubstr("--headless"));
 }
 
 TEST(Surroundings, NoSoundCardRunsWithOneNoteAtMost) {

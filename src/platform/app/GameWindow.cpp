@@ -43,9 +43,17 @@ namespace {
 
 GameWindow* s_current = nullptr;
 
-std::string NoDisplay(const char* what) {
-    return std::string("no display available (") + what + ": " + SDL_GetError() +
-           "); run with --headless";
+std::string NoDisplay(const std::string& why) {
+    return "no display available (" + why + "); run with --headless";
+}
+
+// SDL falls back to a driver that shows nothing when no display answers; the game would then
+// run unseen. Those drivers count only when asked for by name (as tests do).
+bool InvisibleFallback() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) return false;
+    return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
 }
 
 } // namespace
@@ -56,7 +64,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
         if (error) *error = std::move(line);
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NoDisplay("video"));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(NoDisplay(std::string("video: ") + SDL_GetError()));
+    if (InvisibleFallback()) {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(NoDisplay("only the '" + driver + "' video driver started"));
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest filtering for the canvas copy
     auto native = std::make_unique<Native>();
     native->input = &input;
@@ -65,7 +79,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
     native->window = SDL_CreateWindow("Stretchling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       width > 0 ? width : Canvas::kWidth * 2,
                                       height > 0 ? height : Canvas::kHeight * 2, flags);
-    if (!native->window) return fail(NoDisplay("window"));
+    if (!native->window)
+        return fail("cannot open the game window (" + std::string(SDL_GetError()) + ")");
     SDL_StopTextInput();
 
     auto canvasNative = std::make_unique<Canvas::Native>();
@@ -78,7 +93,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
                               SDL_TEXTUREACCESS_TARGET, Canvas::kWidth, Canvas::kHeight);
     if (!canvasNative->target) {
         SDL_DestroyWindow(native->window);
-        return fail(NoDisplay("renderer"));
+        return fail("cannot draw in the game window (" + std::string(SDL_GetError()) + ")");
     }
     SDL_SetRenderDrawBlendMode(canvasNative->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};

@@ -76,6 +76,13 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         engine.AddModule(*parts->recorder);
     }
 
+    for (const ScreenshotRequest& s : options.screenshots) {
+        std::string why;
+        if (!CanWriteFile(s.path, why)) {
+            if (error) *error = "the screenshot: " + why;
+            return nullptr;
+        }
+    }
     Canvas* canvas = nullptr;
     if (!options.headless) {
         parts->window =
@@ -127,16 +134,13 @@ bool MediaSession::Finish(std::string* error) {
             settings.fullscreen != before.fullscreen)
             Progress::SetSettings(settings);
     }
-    if (m_parts->render && m_parts->render->FailedScreenshots() > 0) {
-        if (error) *error = m_parts->render->FirstError();
-        return false;
-    }
-    if (!m_parts->recorder) return true;
-    if (!m_parts->recordFile.flush()) {
+    bool recorded = true;
+    if (m_parts->recorder && !m_parts->recordFile.flush()) {
         if (error) *error = "cannot write the recording " + m_parts->recordPath;
-        return false;
+        recorded = false;
     }
-    return true;
+    // A screenshot that failed was logged when it was taken; it fails the run with no more.
+    return recorded && !(m_parts->render && m_parts->render->FailedScreenshots() > 0);
 }
 
 } // namespace sl

@@ -55,7 +55,8 @@ public:
     /// How long the coming frame lasts: the fixed step headless, real time in a window.
     double FrameSeconds(double headlessStep);
     /// Keeps the window's size and fullscreen in the save data, and writes the recording;
-    /// false with a one-line `error`.
+    /// false when it or a screenshot failed, with a one-line `error` for the recording (a
+    /// failed screenshot was logged when it was taken).
     bool Finish(std::string* error);
 
     struct Parts;

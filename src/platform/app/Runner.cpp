@@ -216,7 +216,8 @@ public:
     int End() {
         DisconnectTrace();
         std::string error;
-        return m_media->Finish(&error) ? 0 : Fail(error);
+        if (m_media->Finish(&error)) return 0;
+        return error.empty() ? kBadStart : Fail(error);
     }
 
 private:

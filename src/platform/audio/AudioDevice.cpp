@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include "platform/audio/AlExtensions.h"
+#include "platform/audio/SoundChatter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,7 @@ std::string AlcError(ALCdevice* device) {
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioDeviceOptions& options, std::string* note,
                                                std::string* error) {
     if (!options.loopback) {
+        QuietSoundLibraries();
         const char* name = options.deviceName.empty() ? nullptr : options.deviceName.c_str();
         const std::string shown = options.deviceName.empty() ? "default" : options.deviceName;
         std::string reason = "it did not open";

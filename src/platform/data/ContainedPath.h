@@ -8,7 +8,8 @@
 namespace sl {
 
 /// True when `path`, with every symbolic link resolved, lies inside `folder` (also resolved).
-/// A path that does not exist is judged by the part of it that does.
+/// A path that does not exist is judged by the part of it that does; one the system cannot
+/// resolve at all is let through, since it cannot be opened either.
 bool StaysInside(const std::string& folder, const std::string& path);
 
 } // namespace sl

@@ -16,7 +16,7 @@ void RenderModule::AddScreenshot(uint64_t frame, std::string path) {
 }
 
 void RenderModule::Fail(const std::string& error) {
-    if (m_failed++ == 0) m_firstError = error;
+    ++m_failed;
     Log::Error(error);
 }
 

@@ -28,9 +28,8 @@ public:
     /// Draws frame `frame` (counted from 1) to a PNG at `path`.
     void AddScreenshot(uint64_t frame, std::string path);
     SceneDrawer& Drawer() { return m_drawer; }
+    /// How many screenshots could not be written (each was logged).
     int FailedScreenshots() const { return m_failed; }
-    /// The first screenshot that could not be written, as a one-line message.
-    const std::string& FirstError() const { return m_firstError; }
 
     void Draw() override;
 
@@ -43,7 +42,6 @@ private:
     SceneDrawer m_drawer;
     std::multimap<uint64_t, std::string> m_screenshots;
     int m_failed = 0;
-    std::string m_firstError;
 };
 
 } // namespace sl
