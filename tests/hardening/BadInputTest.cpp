@@ -284,7 +284,7 @@ const Case kCases[] = {
     {"input script with an unknown axis", "bad.input", "", "1 axis Horizontl 0.5\n",
      "--input bad.input", Outcome::Fails, "bad.input: frame 1: unknown axis 'Horizontl'"},
     {"unwritable recording path", "", "", "", "--record /proc/no/such/dir/run.input",
-     Outcome::Fails, "the recording: cannot write /proc/no/such/dir/run.input"},
+     Outcome::Fails, "cannot write the recording /proc/no/such/dir/run.input"},
 };
 
 // A test's name from the case's description.

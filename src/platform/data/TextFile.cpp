@@ -38,23 +38,6 @@ std::string TempPathFor(const std::string& path) {
 
 } // namespace
 
-bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temp = TempPathFor(path);
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + temp;
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
 bool CanWriteFile(const std::string& path, std::string& error) {
     const std::string temp = TempPathFor(path);
     FILE* file = std::fopen(temp.c_str(), "wb");

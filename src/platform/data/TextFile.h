@@ -16,11 +16,8 @@ inline constexpr size_t kMaxScriptFileBytes = size_t{64} << 20;
 /// with `error` saying why ("cannot be read", "is larger than N bytes").
 bool ReadTextFile(const std::string& path, size_t limit, std::string& text, std::string& error);
 
-/// Writes `text` to `path` whole or not at all: into a temporary file beside it, then renamed
-/// over it. False with `error` naming what failed.
-bool WriteTextFileAtomically(const std::string& path, const std::string& text, std::string& error);
-/// Whether a file can be written at `path` (its folder exists and is writable), tried with
-/// the temporary file WriteTextFileAtomically uses, which is removed again.
+/// Whether a file can be written at `path` (its folder exists and is writable), tried with a
+/// temporary file beside it ("PATH.part"), which is removed again.
 bool CanWriteFile(const std::string& path, std::string& error);
 
 } // namespace sl
