@@ -1,11 +1,20 @@
 #include "extras/InputRecord.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace sl {
 namespace {
+
+// The bits of `from` read as a `To` (std::bit_cast, which the browser build's library lacks).
+template <class To, class From>
+To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // What an entry's first byte says changed from the frame before.
 enum : uint8_t {
@@ -46,12 +55,12 @@ uint64_t GetVarint(const std::vector<uint8_t>& in, size_t& at) {
 
 // Float bits as integers in the floats' order, so a small change is a small difference.
 int64_t Ordered(float f) {
-    const auto bits = std::bit_cast<int32_t>(f);
+    const auto bits = BitCast<int32_t>(f);
     return bits < 0 ? bits ^ 0x7fffffff : bits;
 }
 float FromOrdered(int64_t v) {
     const auto bits = static_cast<int32_t>(v);
-    return std::bit_cast<float>(bits < 0 ? bits ^ 0x7fffffff : bits);
+    return BitCast<float>(bits < 0 ? bits ^ 0x7fffffff : bits);
 }
 
 // The steady clock's frame time is whole nanoseconds over 1e9; when `seconds` is exactly that,
@@ -59,16 +68,14 @@ float FromOrdered(int64_t v) {
 bool AsNanoseconds(double seconds, int64_t& nanos) {
     if (!(seconds >= 0 && seconds < 1e6)) return false;
     nanos = std::llround(seconds * 1e9);
-    return std::bit_cast<uint64_t>(static_cast<double>(nanos) / 1e9) ==
-           std::bit_cast<uint64_t>(seconds);
+    return BitCast<uint64_t>(static_cast<double>(nanos) / 1e9) == BitCast<uint64_t>(seconds);
 }
 
 bool Same(const RecordedFrame& a, const RecordedFrame& b) {
-    if (std::bit_cast<uint64_t>(a.seconds) != std::bit_cast<uint64_t>(b.seconds)) return false;
+    if (BitCast<uint64_t>(a.seconds) != BitCast<uint64_t>(b.seconds)) return false;
     if (a.input.held != b.input.held || a.input.keys != b.input.keys) return false;
     for (size_t i = 0; i < a.input.axes.size(); ++i)
-        if (std::bit_cast<uint32_t>(a.input.axes[i]) != std::bit_cast<uint32_t>(b.input.axes[i]))
-            return false;
+        if (BitCast<uint32_t>(a.input.axes[i]) != BitCast<uint32_t>(b.input.axes[i])) return false;
     return true;
 }
 
@@ -113,8 +120,8 @@ void InputRecord::WriteEntry(const RecordedFrame& frame) {
     m_bytes.push_back(0);
     uint8_t flags = 0;
     RecordedFrame& last = m_state.last;
-    const auto secondsBits = std::bit_cast<uint64_t>(frame.seconds);
-    if (secondsBits != std::bit_cast<uint64_t>(last.seconds)) {
+    const auto secondsBits = BitCast<uint64_t>(frame.seconds);
+    if (secondsBits != BitCast<uint64_t>(last.seconds)) {
         int64_t nanos = 0;
         if (AsNanoseconds(frame.seconds, nanos)) {
             flags |= kSecondsNanos;
@@ -122,7 +129,7 @@ void InputRecord::WriteEntry(const RecordedFrame& frame) {
             m_state.nanoseconds = nanos;
         } else {
             flags |= kSecondsBits;
-            const uint64_t change = secondsBits - std::bit_cast<uint64_t>(last.seconds);
+            const uint64_t change = secondsBits - BitCast<uint64_t>(last.seconds);
             PutVarint(m_bytes, ZigZag(static_cast<int64_t>(change)));
         }
     }
@@ -139,8 +146,7 @@ void InputRecord::WriteEntry(const RecordedFrame& frame) {
     }
     uint8_t axes = 0;
     for (size_t i = 0; i < frame.input.axes.size(); ++i)
-        if (std::bit_cast<uint32_t>(frame.input.axes[i]) !=
-            std::bit_cast<uint32_t>(last.input.axes[i]))
+        if (BitCast<uint32_t>(frame.input.axes[i]) != BitCast<uint32_t>(last.input.axes[i]))
             axes |= static_cast<uint8_t>(1u << i);
     if (axes) {
         flags |= kAxes;
@@ -163,7 +169,7 @@ void InputRecord::ReadDiff(size_t& at, State& state) const {
     }
     if (flags & kSecondsBits) {
         const auto change = static_cast<uint64_t>(UnZigZag(GetVarint(m_bytes, at)));
-        last.seconds = std::bit_cast<double>(std::bit_cast<uint64_t>(last.seconds) + change);
+        last.seconds = BitCast<double>(BitCast<uint64_t>(last.seconds) + change);
     }
     if (flags & kHeld) last.input.held ^= GetVarint(m_bytes, at);
     if (flags & kKeys)
