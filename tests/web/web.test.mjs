@@ -23,7 +23,7 @@ const level = project.scenes[1].name; // the first level after the title
 const nextLevel = project.scenes[2].name;
 const W = 640, H = 360; // the viewport is the canvas's size, so the letterbox is 1:1
 
-let server, base, browser;
+let server, base, browser, profileDir;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 function serve(req, res) {
@@ -41,14 +41,14 @@ function serve(req, res) {
 }
 
 before(async () => {
+  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'sl-chromium-'));
   server = http.createServer(serve);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   base = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-default-apps', '--no-first-run', '--no-default-browser-check',
-    '--disable-extensions', '--mute-audio', `--user-data-dir=${fs.mkdtempSync(
-      path.join(os.tmpdir(), 'sl-chromium-'))}`];
+    '--disable-extensions', '--mute-audio', `--user-data-dir=${profileDir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: process.env.SL_CHROMIUM || '/usr/bin/chromium',
     headless: true, args, defaultViewport: null });
@@ -57,6 +57,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
+  if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
 });
 
 // A page sized like a phone held sideways, touch on, its console lines collected; the sound
