@@ -3,8 +3,8 @@
 
 #include "audio/SystemAudio.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/scene/GameObject.h"
 
 #include <benchmark/benchmark.h>
@@ -22,13 +22,15 @@ AudioClipRef Tone(const std::string& name, float seconds) {
 
 struct AudioScene {
     Engine engine;
-    std::unique_ptr<AudioDevice> device;
+    std::unique_ptr<AudioModule> module;
+    AudioDevice* device = nullptr;
     SystemAudio* audio = nullptr;
     std::vector<AudioCue*> shots;
 
     AudioScene() {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        device = AudioDevice::OpenLoopback();
+        module = std::make_unique<AudioModule>(engine, AudioDevice::OpenLoopback());
+        device = module->Device();
         Scene& scene = engine.GetScene();
         scene.CreateObject("Main Camera").AddComponent<AudioListener>();
         audio = &scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();

@@ -105,3 +105,26 @@ TEST_F(Sources, ASpatialSourceFallsOffLinearlyToItsMaximumDistance) {
     Frames(2);
     EXPECT_NEAR(LastLevel() / flat, 1, 0.02f) << "the listener moved onto it";
 }
+
+TEST_F(Sources, EachEnginesSourcesPlayOnThatEnginesDeviceOnly) {
+    // A second engine opened later: its device is the newer one, but the first engine's
+    // source still plays on the first engine's device.
+    Engine other;
+    AudioModule otherAudio{other, sl::test::PinnedLoopback()};
+    AudioDevice& otherDevice = *otherAudio.Device();
+    AudioSource& otherSource = other.GetScene().CreateObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip(ToneClip("tone", 1));
+    otherSource.SetClip(ToneClip("tone", 1, 0.25f));
+    source.Play();
+    Frames(1);
+    other.RunFrame(kFrame);
+    const float first = LastLevel();
+    EXPECT_GT(first, 0.1f);
+    EXPECT_EQ(sl::test::Rms(otherDevice.LastRender(), 0, 800), 0) << "nothing of the first";
+    otherSource.Play();
+    other.RunFrame(kFrame);
+    Frames(1);
+    EXPECT_NEAR(sl::test::Rms(otherDevice.LastRender(), 0, 800), first / 2, 0.01f)
+        << "the second's tone at half the level";
+    EXPECT_NEAR(LastLevel(), first, 0.01f) << "the first plays on, unmixed with the second";
+}

@@ -66,20 +66,19 @@ AudioClipRef AudioClip::Load(const std::string& path) {
                                              std::move(samples));
 }
 
-unsigned AudioClip::DeviceBuffer() const {
-    AudioDevice* device = AudioDevice::Current();
-    if (!device || m_samples.empty()) return 0;
-    if (m_buffer && m_bufferDevice == device->Generation()) return m_buffer;
+unsigned AudioClip::DeviceBuffer(AudioDevice& device) const {
+    if (m_samples.empty()) return 0;
+    if (m_buffer && m_bufferDevice == device.Generation()) return m_buffer;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     alBufferData(buffer, m_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, m_samples.data(),
                  static_cast<ALsizei>(m_samples.size() * sizeof(int16_t)), m_rate);
-    device->TrackBuffer(buffer);
+    device.TrackBuffer(buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     m_buffer = buffer;
-    m_bufferDevice = device->Generation();
+    m_bufferDevice = device.Generation();
     return m_buffer;
 }
 

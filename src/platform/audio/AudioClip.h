@@ -12,6 +12,7 @@
 namespace sl {
 
 class AudioClip;
+class AudioDevice;
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
@@ -45,7 +46,7 @@ public:
 
     /// The device buffer holding these samples, made on first use on the current device;
     /// 0 when no device is open or the clip is streamed.
-    unsigned DeviceBuffer() const;
+    unsigned DeviceBuffer(AudioDevice& device) const;
 
 private:
     std::string m_name;

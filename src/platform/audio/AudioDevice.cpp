@@ -2,6 +2,7 @@
 
 #include "platform/audio/AlExtensions.h"
 #include "platform/audio/SoundChatter.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +11,7 @@
 namespace sl {
 namespace {
 
-// Open devices, the current one last.
-std::vector<AudioDevice*>& OpenDevices() {
-    static std::vector<AudioDevice*> devices;
-    return devices;
-}
+// Each device opened gets a number of its own, so objects made on an earlier one tell.
 uint64_t g_generation = 0;
 
 // The loopback extension's functions, looked up at run time: the browser's OpenAL has none.
@@ -114,7 +111,6 @@ bool AudioDevice::MakeContext(std::string* error) {
     }
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
     m_generation = ++g_generation;
-    OpenDevices().push_back(this);
     return true;
 }
 
@@ -131,13 +127,17 @@ AudioDevice::~AudioDevice() {
         alcDestroyContext(static_cast<ALCcontext*>(m_context));
     }
     if (m_device) alcCloseDevice(AsDevice(m_device));
-    std::erase(OpenDevices(), this);
-    if (AudioDevice* current = Current())
-        alcMakeContextCurrent(static_cast<ALCcontext*>(current->m_context));
 }
 
-AudioDevice* AudioDevice::Current() {
-    return OpenDevices().empty() ? nullptr : OpenDevices().back();
+AudioDevice* AudioDevice::Use(const Scene& scene) {
+    AudioDevice* device = scene.GetServices().Get<AudioDevice>();
+    if (device) device->MakeCurrent();
+    return device;
+}
+
+void AudioDevice::MakeCurrent() const {
+    auto* context = static_cast<ALCcontext*>(m_context);
+    if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
 }
 
 void AudioDevice::ForgetSource(unsigned source) {

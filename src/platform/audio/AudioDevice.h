@@ -1,7 +1,8 @@
 #pragma once
 // The audio output: a real device when one opens, otherwise a loopback device that renders
 // exactly the samples of each frame, so the game behaves the same and runs silent. Tests use
-// the loopback and can read back what was rendered. One device is current at a time.
+// the loopback and can read back what was rendered. The audio module serves its engine's scene
+// with its device; a source reaches the device through its own scene.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace sl {
+
+class Scene;
 
 struct AudioDeviceOptions {
     /// Never try a real device.
@@ -56,8 +59,11 @@ public:
     bool SilentStarts() const { return m_silentStarts; }
     const std::vector<float>& LastRender() const { return m_lastRender; }
 
-    /// The open device, or nullptr.
-    static AudioDevice* Current();
+    /// The device that serves `scene`, its context made OpenAL's current one (OpenAL's calls
+    /// go to one context at a time), or nullptr.
+    static AudioDevice* Use(const Scene& scene);
+    /// Makes this device's context OpenAL's current one.
+    void MakeCurrent() const;
 
     /// Device objects made on this device, deleted before it closes.
     void TrackBuffer(unsigned buffer) { m_buffers.push_back(buffer); }

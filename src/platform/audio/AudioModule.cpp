@@ -13,9 +13,11 @@ namespace sl {
 AudioModule::AudioModule(ModuleHost& host, std::unique_ptr<AudioDevice> device)
     : m_host(host), m_device(std::move(device)) {
     m_host.AddModule(*this);
+    m_host.GetScene().GetServices().Set(m_device.get());
 }
 
 AudioModule::~AudioModule() {
+    m_host.GetScene().GetServices().Withdraw(m_device.get());
     m_host.RemoveModule(*this);
 }
 
@@ -25,6 +27,7 @@ void AudioModule::AudioUpkeep() {
     Scene& scene = m_host.GetScene();
     scene.ForEach<AudioSource>([&](AudioSource& s) { s.AdvanceAudioClock(seconds); });
     if (!m_device) return;
+    m_device->MakeCurrent();
     if (const AudioListener* listener = scene.FindFirst<AudioListener>()) {
         const Vec3 p = listener->transform().Position();
         alListener3f(AL_POSITION, p.x, p.y, p.z);

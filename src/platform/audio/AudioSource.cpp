@@ -13,15 +13,20 @@ namespace sl {
 AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
-    if (!IsLive()) return;
+    AudioDevice* device = LiveDevice();
+    if (!device) return;
     Halt();
-    m_stream.reset(); // its buffers go before the source
+    if (m_stream) m_stream->Release(*device); // its buffers go before the source
     alDeleteSources(1, &m_source);
-    AudioDevice::Current()->ForgetSource(m_source);
+    device->ForgetSource(m_source);
+}
+
+AudioDevice* AudioSource::Device() const {
+    return AudioDevice::Use(gameObject().GetScene());
 }
 
 unsigned AudioSource::Handle() const {
-    AudioDevice* device = AudioDevice::Current();
+    AudioDevice* device = Device();
     if (!device) return 0;
     if (m_source && m_sourceDevice == device->Generation()) return m_source;
     ALuint source = 0;
@@ -31,13 +36,13 @@ unsigned AudioSource::Handle() const {
     device->TrackSource(source);
     m_source = source;
     m_sourceDevice = device->Generation();
-    ApplyAll();
+    ApplyAll(*device);
     return m_source;
 }
 
-void AudioSource::ApplyAll() const {
+void AudioSource::ApplyAll(AudioDevice& device) const {
     const unsigned s = m_source;
-    const unsigned buffer = m_clip ? m_clip->DeviceBuffer() : 0;
+    const unsigned buffer = m_clip ? m_clip->DeviceBuffer(device) : 0;
     alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(s, AL_PITCH, m_pitch);
     alSourcei(s, AL_LOOPING, DeviceLoops() ? AL_TRUE : AL_FALSE);
@@ -64,10 +69,13 @@ void AudioSource::ApplyPlacement() const {
 void AudioSource::SetClip(AudioClipRef clip) {
     Stop();
     m_clip = std::move(clip);
-    if (m_stream && m_stream->Clip() != m_clip) m_stream.reset();
+    if (m_stream && m_stream->Clip() != m_clip) {
+        if (AudioDevice* device = LiveDevice()) m_stream->Release(*device);
+        m_stream.reset();
+    }
     if (const unsigned s = Handle()) {
         alSourcei(s, AL_BUFFER, 0);
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip ? m_clip->DeviceBuffer() : 0));
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip ? m_clip->DeviceBuffer(*Device()) : 0));
         SetLoop(m_loop);
     }
 }
@@ -144,24 +152,26 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::StartNow() {
     const unsigned s = Handle();
     if (!s || !m_clip) return;
-    const bool silent = AudioDevice::Current()->SilentStarts();
+    AudioDevice& device = *Device();
+    const bool silent = device.SilentStarts();
     if (m_silent != silent) {
         m_silent = silent;
         ApplyGain();
     }
     Halt();
     if (SoundStream* stream = Stream()) {
-        if (!stream->Start(s, m_loop)) return;
+        if (!stream->Start(device, s, m_loop)) return;
     } else {
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer()));
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer(device)));
     }
     ApplyPlacement();
     alSourcePlay(s);
 }
 
-bool AudioSource::IsLive() const {
-    const AudioDevice* device = AudioDevice::Current();
-    return m_source && device && device->Generation() == m_sourceDevice;
+AudioDevice* AudioSource::LiveDevice() const {
+    if (!m_source) return nullptr;
+    AudioDevice* device = Device();
+    return device && device->Generation() == m_sourceDevice ? device : nullptr;
 }
 
 void AudioSource::Stop() {

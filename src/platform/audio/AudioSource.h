@@ -11,6 +11,7 @@
 
 namespace sl {
 
+class AudioDevice;
 class SoundStream;
 
 class AudioSource : public Behaviour {
@@ -61,10 +62,13 @@ public:
 
 private:
     bool m_silent = false;
-    /// The device source exists on the open device.
-    bool IsLive() const;
+    /// The device of this source's scene, or nullptr.
+    AudioDevice* Device() const;
+    /// The device of this source's scene when the device source exists on it, else nullptr.
+    AudioDevice* LiveDevice() const;
+    bool IsLive() const { return LiveDevice() != nullptr; }
     unsigned Handle() const;
-    void ApplyAll() const;
+    void ApplyAll(AudioDevice& device) const;
     void ApplyGain() const;
     void ApplyPlacement() const;
     void StartNow();

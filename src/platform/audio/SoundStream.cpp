@@ -16,17 +16,15 @@ SoundStream::SoundStream(AudioClipRef clip) : m_clip(std::move(clip)) {
                        static_cast<size_t>(m_reader.Channels()));
 }
 
-SoundStream::~SoundStream() {
-    const AudioDevice* device = AudioDevice::Current();
-    if (!device || device->Generation() != m_device || !m_buffers[0]) return;
+void SoundStream::Release(AudioDevice& device) {
+    if (device.Generation() != m_device || !m_buffers[0]) return;
     alDeleteBuffers(kBuffers, m_buffers.data());
-    AudioDevice::Current()->ForgetBuffers(m_buffers.data(), kBuffers);
+    device.ForgetBuffers(m_buffers.data(), kBuffers);
+    m_buffers.fill(0);
 }
 
-bool SoundStream::MakeBuffers() {
-    AudioDevice* device = AudioDevice::Current();
-    if (!device) return false;
-    if (m_buffers[0] && m_device == device->Generation()) return true;
+bool SoundStream::MakeBuffers(AudioDevice& device) {
+    if (m_buffers[0] && m_device == device.Generation()) return true;
     alGetError();
     alGenBuffers(kBuffers, m_buffers.data());
     if (alGetError() != AL_NO_ERROR) {
@@ -34,8 +32,8 @@ bool SoundStream::MakeBuffers() {
         return false;
     }
     for (const unsigned b : m_buffers)
-        device->TrackBuffer(b);
-    m_device = device->Generation();
+        device.TrackBuffer(b);
+    m_device = device.Generation();
     return true;
 }
 
@@ -63,9 +61,9 @@ bool SoundStream::Queue(unsigned source, unsigned buffer, bool loop) {
     return true;
 }
 
-bool SoundStream::Start(unsigned source, bool loop) {
+bool SoundStream::Start(AudioDevice& device, unsigned source, bool loop) {
     Detach(source);
-    if (!m_open || !MakeBuffers() || !m_reader.Rewind()) return false;
+    if (!m_open || !MakeBuffers(device) || !m_reader.Rewind()) return false;
     m_next = 0;
     for (const unsigned b : m_buffers)
         if (!Queue(source, b, loop)) break;

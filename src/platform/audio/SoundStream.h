@@ -20,13 +20,15 @@ public:
     static constexpr int kBufferFrames = 12000; // a quarter of a second at 48 kHz
 
     explicit SoundStream(AudioClipRef clip);
-    ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
     const AudioClipRef& Clip() const { return m_clip; }
-    /// Queues the clip from its start on the stopped `source`; false when nothing could be.
-    bool Start(unsigned source, bool loop);
+    /// Queues the clip from its start on the stopped `source` of `device`; false when nothing
+    /// could be.
+    bool Start(AudioDevice& device, unsigned source, bool loop);
+    /// Deletes the buffers made on `device` (those of an earlier device went with it).
+    void Release(AudioDevice& device);
     /// Takes back the buffers `source` has played and queues them again with what follows;
     /// starts the source again if a real device ran it dry while more was queued.
     void Refill(unsigned source, bool loop);
@@ -41,7 +43,7 @@ private:
         int64_t start; // the clip's frame at the buffer's start
         int frames;
     };
-    bool MakeBuffers();
+    bool MakeBuffers(AudioDevice& device);
     /// Reads the next block into `buffer` and queues it; false at the end of a one-shot clip.
     bool Queue(unsigned source, unsigned buffer, bool loop);
 

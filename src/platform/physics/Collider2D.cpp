@@ -7,7 +7,7 @@
 namespace sl {
 
 Collider2D::~Collider2D() {
-    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world))
+    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(*this, m_handle.world))
         world->ReleaseCollider(m_handle);
 }
 

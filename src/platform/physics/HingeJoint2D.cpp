@@ -34,7 +34,7 @@ void HingeJoint2D::Describe(TypeBuilder<HingeJoint2D>& b) {
 }
 
 HingeJoint2D::~HingeJoint2D() {
-    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world))
+    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(*this, m_handle.world))
         world->ReleaseJoint(m_handle);
 }
 
@@ -49,7 +49,7 @@ void HingeJoint2D::SetLimits(bool use, float lowerDegrees, float upperDegrees) {
 }
 
 float HingeJoint2D::JointAngle() const {
-    PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world);
+    PhysicsWorld::Impl* world = PhysicsWorld::Find(*this, m_handle.world);
     const physics::JointRecord* rec = world ? world->Joint(m_handle) : nullptr;
     if (!rec || !rec->joint) return 0;
     return Degrees(static_cast<const b2RevoluteJoint*>(rec->joint)->GetJointAngle());

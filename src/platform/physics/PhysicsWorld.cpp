@@ -12,12 +12,8 @@
 namespace sl {
 namespace {
 
-// Live worlds, the newest last; components find theirs by number.
-std::vector<PhysicsWorld*>& LiveWorlds() {
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
-}
-
+// Each Box2D world gets a number of its own, so a handle of a world that was reset or ended
+// matches no later one.
 uint32_t g_nextWorldId = 1;
 
 } // namespace
@@ -71,11 +67,11 @@ void PhysicsWorld::Impl::Step(float dt) {
 PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)
     : m_scene(scene), m_settings(std::move(settings)) {
     m_impl = std::make_unique<Impl>(*this, g_nextWorldId++);
-    LiveWorlds().push_back(this);
+    m_scene.GetServices().Set(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    std::erase(LiveWorlds(), this);
+    m_scene.GetServices().Withdraw(this);
     ForgetComponents();
 }
 
@@ -99,14 +95,18 @@ void PhysicsWorld::ForgetComponents() {
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    const Scene* scene = Scene::Active();
+    return scene ? Of(*scene) : nullptr;
 }
 
-PhysicsWorld::Impl* PhysicsWorld::Find(uint32_t worldId) {
+PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
+    return scene.GetServices().Get<PhysicsWorld>();
+}
+
+PhysicsWorld::Impl* PhysicsWorld::Find(const Component& component, uint32_t worldId) {
     if (worldId == 0) return nullptr;
-    for (PhysicsWorld* w : LiveWorlds())
-        if (w->m_impl->id == worldId) return w->m_impl.get();
-    return nullptr;
+    PhysicsWorld* world = Of(component.gameObject().GetScene());
+    return world && world->m_impl->id == worldId ? world->m_impl.get() : nullptr;
 }
 
 void PhysicsWorld::FixedStep(float dt) {

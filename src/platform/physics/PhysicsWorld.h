@@ -13,6 +13,7 @@
 
 namespace sl {
 
+class Component;
 class Scene;
 
 class PhysicsWorld final : public EngineModule {
@@ -48,13 +49,16 @@ public:
     /// latest fixed step had no time to step. The rest of `FixedStep` is this layer's work.
     double LastBox2DStepMicros() const;
 
-    /// The world the static queries use: the most recently made one that still exists.
+    /// The world of the active scene, which the static queries use, or nullptr.
     static PhysicsWorld* Current();
+    /// The world that serves `scene`, or nullptr.
+    static PhysicsWorld* Of(const Scene& scene);
 
     struct Impl;
     Impl& Internal() { return *m_impl; }
-    /// The world that a component's handle names, or nullptr.
-    static Impl* Find(uint32_t worldId);
+    /// The world that a component's handle names: its own scene's, while the handle is of
+    /// that world's current Box2D world; else nullptr.
+    static Impl* Find(const Component& component, uint32_t worldId);
 
 private:
     void ForgetComponents();
@@ -62,7 +66,6 @@ private:
     Scene& m_scene;
     PhysicsSettings m_settings;
     std::unique_ptr<Impl> m_impl;
-    PhysicsWorld* m_previous = nullptr;
 };
 
 } // namespace sl

@@ -17,8 +17,8 @@ struct Bound {
     explicit operator bool() const { return rec != nullptr; }
 };
 
-Bound Find(const PhysicsHandle& h) {
-    PhysicsWorld::Impl* world = PhysicsWorld::Find(h.world);
+Bound Find(const Rigidbody2D& rb, const PhysicsHandle& h) {
+    PhysicsWorld::Impl* world = PhysicsWorld::Find(rb, h.world);
     return {world, world ? world->Body(h) : nullptr};
 }
 
@@ -47,18 +47,18 @@ void FieldCodec<RigidbodyType2D>::Read(const DataNode& n, RigidbodyType2D& v, Lo
 }
 
 Rigidbody2D::~Rigidbody2D() {
-    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(m_handle.world))
+    if (PhysicsWorld::Impl* world = PhysicsWorld::Find(*this, m_handle.world))
         world->ReleaseBody(m_handle);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (m_bodyType == type) return;
     m_bodyType = type;
-    if (Bound b = Find(m_handle)) b.world->SetBodyType(*b.rec, *this);
+    if (Bound b = Find(*this, m_handle)) b.world->SetBodyType(*b.rec, *this);
 }
 
 Vec2 Rigidbody2D::Velocity() const {
-    const Bound b = Find(m_handle);
+    const Bound b = Find(*this, m_handle);
     if (!b) return m_velocity;
     const b2Vec2 v = b.rec->body->GetLinearVelocity();
     return {v.x * kUnits, v.y * kUnits};
@@ -66,11 +66,11 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     m_velocity = velocity;
-    if (Bound b = Find(m_handle)) b.rec->body->SetLinearVelocity(ToMetres(velocity));
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetLinearVelocity(ToMetres(velocity));
 }
 
 float Rigidbody2D::AngularVelocity() const {
-    const Bound b = Find(m_handle);
+    const Bound b = Find(*this, m_handle);
     return b ? Degrees(b.rec->body->GetAngularVelocity()) : m_angularVelocity;
 }
 
@@ -78,17 +78,17 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     // Box2D's fixed rotation only drops the inertia: a spin set directly would still turn it.
     if (m_constraints & kFreezeRotation) degreesPerSecond = 0;
     m_angularVelocity = degreesPerSecond;
-    if (Bound b = Find(m_handle)) b.rec->body->SetAngularVelocity(Radians(degreesPerSecond));
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAngularVelocity(Radians(degreesPerSecond));
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
     m_gravityScale = scale;
-    if (Bound b = Find(m_handle)) b.rec->body->SetGravityScale(scale);
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetConstraints(int flags) {
     m_constraints = flags & kFreezeAll;
-    if (Bound b = Find(m_handle)) {
+    if (Bound b = Find(*this, m_handle)) {
         b.world->RebuildFreeze(*b.rec, *this);
         b.world->UpdateMasses();
     }
@@ -96,43 +96,43 @@ void Rigidbody2D::SetConstraints(int flags) {
 }
 
 float Rigidbody2D::Mass() const {
-    const Bound b = Find(m_handle);
+    const Bound b = Find(*this, m_handle);
     return b && b.rec->body->GetType() == b2_dynamicBody ? b.rec->body->GetMass() : m_mass;
 }
 
 void Rigidbody2D::SetMass(float mass) {
     m_mass = mass;
-    if (Bound b = Find(m_handle)) b.world->ApplyMass(*b.rec, *this);
+    if (Bound b = Find(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
 }
 
 void Rigidbody2D::SetUseAutoMass(bool on) {
     m_useAutoMass = on;
-    if (Bound b = Find(m_handle)) b.world->ApplyMass(*b.rec, *this);
+    if (Bound b = Find(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
     m_drag = drag;
-    if (Bound b = Find(m_handle)) b.rec->body->SetLinearDamping(drag);
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetLinearDamping(drag);
 }
 
 Vec2 Rigidbody2D::Position() const {
-    const Bound b = Find(m_handle);
+    const Bound b = Find(*this, m_handle);
     if (!b) return transform().Position().XY();
     const b2Vec2 p = b.rec->body->GetPosition();
     return {p.x * kUnits, p.y * kUnits};
 }
 
 bool Rigidbody2D::IsSleeping() const {
-    const Bound b = Find(m_handle);
+    const Bound b = Find(*this, m_handle);
     return b && !b.rec->body->IsAwake();
 }
 
 void Rigidbody2D::WakeUp() {
-    if (Bound b = Find(m_handle)) b.rec->body->SetAwake(true);
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAwake(true);
 }
 
 void Rigidbody2D::Sleep() {
-    if (Bound b = Find(m_handle)) b.rec->body->SetAwake(false);
+    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAwake(false);
 }
 
 } // namespace sl

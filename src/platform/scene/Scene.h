@@ -8,6 +8,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneObserver.h"
+#include "platform/scene/Services.h"
 
 #include <array>
 #include <deque>
@@ -105,6 +106,9 @@ public:
     };
     SingletonSlot& SingletonOf(const TypeInfo& type);
 
+    /// The services of the engine that runs this scene; each module enters itself here.
+    Services& GetServices() const { return m_services; }
+
     /// The live scene that the game runs in.
     static Scene* Active();
     static void SetActive(Scene* scene);
@@ -169,6 +173,7 @@ private:
     uint64_t m_joined = 0; // components that joined the registries
     // A deque: registering one class while another's slot is held must not move that slot.
     std::deque<SingletonSlot> m_singletons;
+    mutable Services m_services; // the services are not the scene's to keep const
 };
 
 } // namespace sl
