@@ -26,6 +26,32 @@ private:
     }
 };
 
+// No trigger handler of its own.
+class Quiet : public Behaviour {
+    SL_COMPONENT(Quiet, Behaviour)
+public:
+    std::vector<std::string>* log = nullptr;
+};
+
+// A subclass that does not declare itself: its class's record says it has no handler.
+class UndeclaredEnter : public Quiet {
+public:
+    void OnTriggerEnter(Collider2D&) override { log->push_back("undeclared enter"); }
+};
+
+// Declared, with the handlers it inherits.
+class InheritedLog : public TriggerLog {
+    SL_COMPONENT(InheritedLog, TriggerLog)
+};
+
+// Destroys the object it meets.
+class Remover : public Behaviour {
+    SL_COMPONENT(Remover, Behaviour)
+public:
+    Scene* scene = nullptr;
+    void OnTriggerEnter(Collider2D& other) override { scene->Destroy(other.gameObject()); }
+};
+
 class Triggers : public sl::test::PhysicsTest {
 protected:
     std::vector<std::string> log;
@@ -166,4 +192,29 @@ TEST_F(Triggers, ASleepingBodyThatGrowsABoxIntoAnAreaEntersIt) {
     Box(Object("Grown", {0, 0}, &mover.gameObject(), 9)); // over the area
     Steps(1);
     EXPECT_THAT(Take(), testing::Contains("Area enter Grown"));
+}
+
+TEST_F(Triggers, EveryBehaviourWithAHandlerHearsItWhileBothObjectsLive) {
+    GameObject& watcher = Object("Watcher", {10 * kBlock, 0});
+    Box(watcher, {kBlock, kBlock}, true);
+    watcher.AddComponent<Quiet>().log = &log;
+    watcher.AddComponent<UndeclaredEnter>().log = &log;
+    watcher.AddComponent<InheritedLog>().log = &log;
+    auto& disabled = watcher.AddComponent<TriggerLog>();
+    disabled.log = &log;
+    disabled.SetEnabled(false);
+    PlaceMover(10 * kBlock);
+    Steps(2);
+    EXPECT_THAT(Take(),
+                ElementsAre("Mover enter Watcher", "undeclared enter", "Watcher enter Mover",
+                            "Mover stay Watcher", "Watcher stay Mover"));
+
+    // A handler that destroys the other object: the behaviours after it hear nothing.
+    GameObject& remover = Object("Remover", {-10 * kBlock, 0});
+    Box(remover, {kBlock, kBlock}, true);
+    remover.AddComponent<Remover>().scene = &scene;
+    Listen(remover);
+    PlaceMover(-10 * kBlock);
+    Steps(1);
+    EXPECT_THAT(Take(), ElementsAre("Mover enter Remover"));
 }

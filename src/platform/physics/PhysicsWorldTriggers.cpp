@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace sl {
 using namespace physics;
@@ -21,18 +22,29 @@ bool Present(const Collider2D* c) {
     return c && !c->IsDestroyPending();
 }
 
+// A component that takes this trigger handler: a behaviour whose class has its own (one of a
+// class that does not declare itself may have it unseen, and is asked).
+Behaviour* Receiver(Component& c, TriggerHandler handler) {
+    const TypeInfo& type = c.Type();
+    if (typeid(c) != type.CppType()) return dynamic_cast<Behaviour*>(&c);
+    return type.Defines(handler) ? static_cast<Behaviour*>(&c) : nullptr;
+}
+
 void Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
     const Ref<GameObject> object(receiverCollider.gameObject());
+    if (object->IsDestroyPending()) return;
     const Ref<Collider2D> otherRef(other);
+    const TriggerHandler handler = enter ? TriggerHandler::Enter : TriggerHandler::Stay;
     const auto& components = object->Components();
     for (size_t i = 0; i < components.size(); ++i) {
-        if (!object || object->IsDestroyPending() || !Present(otherRef.Get())) return;
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        Behaviour* b = Receiver(*components[i], handler);
         if (!b || !b->IsActiveAndEnabled()) continue;
         if (enter)
             b->OnTriggerEnter(other);
         else
             b->OnTriggerStay(other);
+        // Only a handler changes what is alive: look again after each.
+        if (!object || object->IsDestroyPending() || !Present(otherRef.Get())) return;
     }
 }
 

@@ -20,9 +20,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& ByName() {
 } // namespace
 
 TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory,
-                   const std::type_info& cppType, uint8_t frameHandlers)
+                   const std::type_info& cppType, uint8_t handlers)
     : m_name(std::move(name)), m_base(base), m_factory(factory), m_cppType(&cppType),
-      m_frameHandlers(frameHandlers), m_index(Counter()++) {
+      m_handlers(handlers), m_index(Counter()++) {
     if (base) {
         m_fields.Append(base->m_fields);
         m_messages = base->m_messages;

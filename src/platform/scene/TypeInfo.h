@@ -19,6 +19,7 @@ namespace sl {
 
 class Component;
 class Behaviour;
+class Collider2D;
 class GameObject;
 
 /// A check of a whole loaded component, run once every object of the scene exists (for what
@@ -36,13 +37,17 @@ struct SpawnSource {
 /// The handlers that the frame loop calls on every running behaviour, one walk each.
 enum class FrameHandler : uint8_t { FixedUpdate, Update, LateUpdate };
 inline constexpr int kFrameHandlerCount = 3;
+/// The handlers that the physics world calls on the behaviours of an object whose collider
+/// touches a trigger.
+enum class TriggerHandler : uint8_t { Enter, Stay };
 
 class TypeInfo {
 public:
     using Factory = std::unique_ptr<Component> (*)();
 
+    /// `handlers`: the frame handlers' bits (by FrameHandler), then the trigger handlers'.
     TypeInfo(std::string name, const TypeInfo* base, Factory factory, const std::type_info& cppType,
-             uint8_t frameHandlers);
+             uint8_t handlers);
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
 
@@ -57,7 +62,10 @@ public:
     const std::type_info& CppType() const { return *m_cppType; }
     /// The class defines this handler (itself or through a base below Behaviour) instead of
     /// keeping Behaviour's empty one.
-    bool Defines(FrameHandler h) const { return (m_frameHandlers >> static_cast<int>(h)) & 1u; }
+    bool Defines(FrameHandler h) const { return (m_handlers >> static_cast<int>(h)) & 1u; }
+    bool Defines(TriggerHandler h) const {
+        return (m_handlers >> (kFrameHandlerCount + static_cast<int>(h))) & 1u;
+    }
     /// A new component of this class, or nullptr for an abstract class.
     std::unique_ptr<Component> Create() const { return m_factory ? m_factory() : nullptr; }
 
@@ -83,7 +91,7 @@ private:
     const TypeInfo* m_base;
     Factory m_factory;
     const std::type_info* m_cppType;
-    uint8_t m_frameHandlers;
+    uint8_t m_handlers;
     uint32_t m_index;
     FieldSet<Component> m_fields;
     MessageTable m_messages;
@@ -139,18 +147,26 @@ concept DescribedType = requires(TypeBuilder<T>& b) {
     T::Describe(b);
 };
 
-/// The frame handlers that a behaviour class defines, one bit each (by FrameHandler). An
-/// override that T hides from this function fails to compile here rather than go unseen.
+/// The frame and trigger handlers that a behaviour class defines, one bit each (by
+/// FrameHandler, then by TriggerHandler after them). An override that T hides from this
+/// function fails to compile here rather than go unseen.
 template <class T>
-constexpr uint8_t FrameHandlersOf() {
+constexpr uint8_t HandlersOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         using Empty = void (Behaviour::*)();
-        auto bit = [](bool own, FrameHandler h) {
-            return static_cast<uint8_t>(own ? 1u << static_cast<int>(h) : 0u);
+        using EmptyTrigger = void (Behaviour::*)(Collider2D&);
+        auto bit = [](bool own, int at) { return static_cast<uint8_t>(own ? 1u << at : 0u); };
+        auto frame = [&](bool own, FrameHandler h) { return bit(own, static_cast<int>(h)); };
+        auto trigger = [&](bool own, TriggerHandler h) {
+            return bit(own, kFrameHandlerCount + static_cast<int>(h));
         };
-        return bit(!std::is_same_v<decltype(&T::FixedUpdate), Empty>, FrameHandler::FixedUpdate) |
-               bit(!std::is_same_v<decltype(&T::Update), Empty>, FrameHandler::Update) |
-               bit(!std::is_same_v<decltype(&T::LateUpdate), Empty>, FrameHandler::LateUpdate);
+        return frame(!std::is_same_v<decltype(&T::FixedUpdate), Empty>, FrameHandler::FixedUpdate) |
+               frame(!std::is_same_v<decltype(&T::Update), Empty>, FrameHandler::Update) |
+               frame(!std::is_same_v<decltype(&T::LateUpdate), Empty>, FrameHandler::LateUpdate) |
+               trigger(!std::is_same_v<decltype(&T::OnTriggerEnter), EmptyTrigger>,
+                       TriggerHandler::Enter) |
+               trigger(!std::is_same_v<decltype(&T::OnTriggerStay), EmptyTrigger>,
+                       TriggerHandler::Stay);
     }
     return 0;
 }
@@ -160,7 +176,7 @@ TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base) {
     TypeInfo::Factory factory = nullptr;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         factory = [] { return std::unique_ptr<Component>(new T()); };
-    static TypeInfo info(name, base, factory, typeid(T), FrameHandlersOf<T>());
+    static TypeInfo info(name, base, factory, typeid(T), HandlersOf<T>());
     if constexpr (DescribedType<T>) {
         TypeBuilder<T> builder(info);
         T::Describe(builder);
