@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace sl {
 namespace {
@@ -119,6 +120,38 @@ TEST_F(DeviceEvents, VirtualControllerHotPlugDeadZoneAndTouchButtonsHide) {
     Frame();
     EXPECT_EQ(input.ControllerCount(), 1);
     EventInjector::DetachPad(again);
+}
+
+// A press let go again before the next frame (a fast key, a phone's touch button) is held for
+// that frame and up at the next.
+TEST_F(DeviceEvents, APressLetGoBetweenTwoFramesIsOnePress) {
+    const int pad = EventInjector::AttachPad();
+    ASSERT_GE(pad, 0);
+    Frame();
+    Frame(); // the controllers start
+    ASSERT_EQ(input.ControllerCount(), 1);
+    const int mouseX = 600 * 2, mouseY = 152 + 320 * 2; // on the Jump touch button
+    struct Case {
+        const char* what;
+        std::function<void(bool)> press;
+    } cases[] = {
+        {"key", [](bool down) { EventInjector::Key(Key::Space, down); }},
+        {"finger", [](bool down) { EventInjector::Finger(4, WinX(600), WinY(320), down); }},
+        {"mouse", [&](bool down) { EventInjector::Mouse(mouseX, mouseY, down); }},
+        {"controller", [pad](bool down) { EventInjector::PadButton(pad, PadButton::A, down); }},
+    };
+    for (const Case& c : cases) {
+        c.press(true);
+        c.press(false);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown("Jump")) << c.what;
+        EXPECT_FALSE(input.PointerPressed()) << c.what << ": a press on a touch button, no click";
+        Frame();
+        EXPECT_TRUE(Input::GetButtonUp("Jump")) << c.what;
+        Frame();
+        EXPECT_FALSE(Input::GetButton("Jump")) << c.what;
+    }
+    EventInjector::DetachPad(pad);
 }
 
 TEST_F(DeviceEvents, QuitEventAsksTheEngineToQuit) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sl {
 namespace {
 
@@ -102,6 +104,74 @@ TEST_F(InputLayerTest, ScriptedValuesStandUntilChanged) {
     Frame();
     EXPECT_TRUE(layer.GetButtonUp("Jump"));
     EXPECT_EQ(layer.GetAxis("Horizontal"), 1);
+}
+
+// A key or a scripted button that goes down and up before one update is held for that update
+// and up at the next; a key let go and pressed again within a frame stays held.
+TEST_F(InputLayerTest, APressLetGoWithinOneFrameIsHeldForIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> tap;
+    } cases[] = {
+        {"key",
+         [this] {
+             keys.Press(Key::Space);
+             keys.Release(Key::Space);
+         }},
+        {"script",
+         [this] {
+             layer.ScriptButton("Jump", true);
+             layer.ScriptButton("Jump", false);
+         }},
+    };
+    for (const Case& c : cases) {
+        Frame();
+        c.tap();
+        Frame();
+        EXPECT_TRUE(layer.GetButtonDown("Jump")) << c.what;
+        Frame();
+        EXPECT_TRUE(layer.GetButtonUp("Jump")) << c.what;
+        Frame();
+        EXPECT_FALSE(layer.GetButton("Jump")) << c.what;
+    }
+    keys.Press(Key::Space);
+    Frame();
+    keys.Release(Key::Space);
+    keys.Press(Key::Space);
+    Frame();
+    EXPECT_TRUE(layer.GetButton("Jump"));
+    EXPECT_FALSE(layer.GetButtonUp("Jump") || layer.GetButtonDown("Jump"));
+}
+
+TEST(KeyboardState, ATapReadsHeldForItsFrameAndUpTheNext) {
+    KeyboardState keys;
+    keys.Press(Key::Space);
+    keys.Release(Key::Space);
+    EXPECT_TRUE(keys.IsDown(Key::Space));
+    EXPECT_TRUE(keys.WentDown(Key::Space));
+    EXPECT_FALSE(keys.WentUp(Key::Space));
+    keys.BeginFrame();
+    EXPECT_FALSE(keys.IsDown(Key::Space));
+    EXPECT_TRUE(keys.WentUp(Key::Space));
+    keys.BeginFrame();
+    EXPECT_FALSE(keys.WentUp(Key::Space));
+
+    // Tapped again before its frame ends: held on. Focus loss lets go of a tap at once.
+    keys.Press(Key::A);
+    keys.Release(Key::A);
+    keys.Press(Key::A);
+    keys.Press(Key::D);
+    keys.Release(Key::D);
+    keys.BeginFrame();
+    EXPECT_TRUE(keys.IsDown(Key::A));
+    EXPECT_FALSE(keys.IsDown(Key::D));
+    keys.Press(Key::Escape);
+    keys.Release(Key::Escape);
+    keys.ReleaseAll();
+    EXPECT_FALSE(keys.IsDown(Key::Escape));
+    EXPECT_FALSE(keys.IsDown(Key::A));
+    keys.BeginFrame();
+    EXPECT_FALSE(keys.IsDown(Key::Escape));
 }
 
 // What a frame record holds plays back as the same controls, also for names the script added

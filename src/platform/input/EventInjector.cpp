@@ -134,6 +134,9 @@ void EventInjector::PadButton(int pad, sl::PadButton button, bool down) {
     auto it = Pads().find(pad);
     if (it == Pads().end()) return;
     SDL_JoystickSetVirtualButton(it->second.joystick, SdlButtonOf(button), down ? 1 : 0);
+    // Queued at once, so a press and a release before the next frame arrive as two events, as
+    // a real pad's reports do.
+    SDL_JoystickUpdate();
 }
 
 void EventInjector::PadAxis(int pad, sl::PadAxis axis, float value) {

@@ -104,7 +104,9 @@ void InputLayer::ReportKeyboardAxis(std::string_view name, CallSite where) const
 }
 
 void InputLayer::ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame) {
-    Button(name, frame).scripted = down;
+    ButtonState& b = Button(name, frame);
+    b.scripted = down;
+    b.scriptedTap |= down;
 }
 
 void InputLayer::ScriptAxis(std::string_view name, float value, std::optional<uint64_t> frame) {
@@ -113,7 +115,7 @@ void InputLayer::ScriptAxis(std::string_view name, float value, std::optional<ui
 
 void InputLayer::ClearScript() {
     for (ButtonState& b : m_buttons)
-        b.scripted = false;
+        b.scripted = b.scriptedTap = false;
     for (AxisState& a : m_axes)
         a.scripted = 0;
 }
@@ -141,7 +143,9 @@ void InputLayer::Update(const KeyboardState& keys, const PadState& pad,
                         const std::set<std::string, std::less<>>& touchHeld) {
     for (ButtonState& b : m_buttons) {
         b.previous = b.held;
-        b.held = b.scripted || (b.binding && Pressed(*b.binding, keys, pad, touchHeld));
+        b.held =
+            b.scripted || b.scriptedTap || (b.binding && Pressed(*b.binding, keys, pad, touchHeld));
+        b.scriptedTap = false;
     }
     for (AxisState& axis : m_axes) {
         float device = 0;

@@ -51,7 +51,8 @@ public:
     /// Replaces the bindings (a player's remapping); a name keeps its slot.
     void SetBindings(Bindings bindings);
 
-    /// Scripted input: a button held from down to up; an axis value that stands until changed
+    /// Scripted input: a button held from down to up (down and up before the same update
+    /// hold it for that one); an axis value that stands until changed
     /// (0 hands the axis back to the devices). A name without a binding still answers, and is
     /// reported once, naming the script's frame when given.
     void ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame = {});
@@ -98,6 +99,7 @@ private:
         std::string name;
         std::optional<PressSources> binding; // none for a name only the script uses
         bool held = false, previous = false, scripted = false;
+        bool scriptedTap = false; // scripted down since the last update, even if up again
         int slot = -1;
     };
     struct AxisState {

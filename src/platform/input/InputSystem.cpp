@@ -11,10 +11,12 @@
 #include "platform/time/ModuleHost.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace sl {
 namespace {
@@ -56,6 +58,10 @@ struct InputSystem::Devices {
     int windowW = Canvas::kWidth, windowH = Canvas::kHeight;
     bool wholeSteps = true;        // the window's scaling
     std::optional<Vec2> pressedAt; // a pointer that went down this frame, in canvas pixels
+    // What went down this frame, held for it even when let go again before it polls: a quick
+    // tap is a press.
+    std::bitset<kPadButtonCount> padsPressed;
+    std::vector<Vec2> tapped; // canvas pixels
 
     ~Devices() {
         for (auto& [id, pad] : pads)
@@ -99,6 +105,8 @@ struct InputSystem::Devices {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             shown.PadUsed(now);
+            if (auto button = PadButtonFromSdl(e.cbutton.button))
+                padsPressed.set(static_cast<size_t>(*button));
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (std::fabs(static_cast<float>(e.caxis.value) / 32767.0f) > deadZone)
@@ -108,7 +116,6 @@ struct InputSystem::Devices {
             break;
         }
     }
-    // Fingers and the left mouse button, as canvas points.
     // The device a player's press came from, if the event is one.
     static std::optional<InputDevice> PressedDevice(const SDL_Event& e, float deadZone) {
         switch (e.type) {
@@ -127,6 +134,28 @@ struct InputSystem::Devices {
         }
     }
 
+    // A pointer went down at `at`.
+    void Pressed(Vec2 at) {
+        pressedAt = at;
+        tapped.push_back(at);
+    }
+    // Forgets what went down in the last frame.
+    void BeginPoll() {
+        pressedAt.reset();
+        tapped.clear();
+        padsPressed.reset();
+    }
+    // Whether a pointer holds `rect` or went down on it this frame.
+    bool Touching(const Rect& rect) const {
+        auto inside = [&rect](Vec2 p) {
+            return p.x >= rect.XMin() && p.x < rect.XMax() && p.y >= rect.YMin() &&
+                   p.y < rect.YMax();
+        };
+        return std::any_of(pointers.begin(), pointers.end(),
+                           [&](const auto& pointer) { return inside(pointer.second); }) ||
+               std::any_of(tapped.begin(), tapped.end(), inside);
+    }
+    // Fingers and the left mouse button, as canvas points.
     void HandlePointer(const SDL_Event& e, TouchVisibility& shown) {
         switch (e.type) {
         case SDL_FINGERDOWN:
@@ -134,7 +163,7 @@ struct InputSystem::Devices {
             shown.Touched();
             pointers[e.tfinger.fingerId] = ToCanvas({e.tfinger.x * static_cast<float>(windowW),
                                                      e.tfinger.y * static_cast<float>(windowH)});
-            if (e.type == SDL_FINGERDOWN) pressedAt = pointers[e.tfinger.fingerId];
+            if (e.type == SDL_FINGERDOWN) Pressed(pointers[e.tfinger.fingerId]);
             break;
         case SDL_FINGERUP:
             pointers.erase(e.tfinger.fingerId);
@@ -150,7 +179,7 @@ struct InputSystem::Devices {
             shown.Clicked();
             pointers[kMousePointer] =
                 ToCanvas({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-            pressedAt = pointers[kMousePointer];
+            Pressed(pointers[kMousePointer]);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && pointers.count(kMousePointer))
@@ -163,6 +192,7 @@ struct InputSystem::Devices {
     }
     PadState ReadPads() const {
         PadState s;
+        s.buttons = padsPressed;
         for (const auto& [id, pad] : pads) {
             for (int b = 0; b < kPadButtonCount; ++b)
                 if (SDL_GameControllerGetButton(pad, SdlButtonOf(static_cast<PadButton>(b))))
@@ -277,11 +307,7 @@ void InputSystem::BeginFrame() {
     const InputFrame frame = *std::exchange(m_replay, std::nullopt);
     m_layer.Override(frame, m_replayLive);
     m_deviceKeys = m_keys;
-    for (int k = 0; k < kKeyCount; ++k) {
-        const auto key = static_cast<Key>(k);
-        if (frame.keys[static_cast<size_t>(k)] && !m_keys.IsDown(key)) m_keys.Press(key);
-        if (!frame.keys[static_cast<size_t>(k)] && m_keys.IsDown(key)) m_keys.Release(key);
-    }
+    m_keys.Hold(frame.keys);
 }
 
 void InputSystem::SetBindings(Bindings bindings) {
@@ -343,10 +369,7 @@ void InputSystem::UpdateTouches() {
     m_touchHeld.clear();
     if (!TouchButtonsVisible()) return;
     for (const TouchButton& b : m_layer.GetBindings().touch)
-        for (const auto& [id, p] : m_devices->pointers)
-            if (p.x >= b.rect.XMin() && p.x < b.rect.XMax() && p.y >= b.rect.YMin() &&
-                p.y < b.rect.YMax())
-                m_touchHeld.insert(b.name);
+        if (m_devices->Touching(b.rect)) m_touchHeld.insert(b.name);
 }
 
 std::optional<Vec2> InputSystem::PointerPressed() const {
@@ -356,7 +379,7 @@ std::optional<Vec2> InputSystem::PointerPressed() const {
 }
 
 void InputSystem::PollEvents() {
-    m_devices->pressedAt.reset();
+    m_devices->BeginPoll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         for (EventListener* l : m_listeners)

@@ -1,6 +1,8 @@
 #pragma once
 // Which keys are held, and which went down or up this frame, built from key events (pushed
-// events do not reach SDL's own keyboard state, and key repeat is not a press).
+// events do not reach SDL's own keyboard state, and key repeat is not a press). A key pressed
+// and let go between two frames reads held for the frame that saw both, and up the next, so a
+// quick tap is still one press.
 
 #include "platform/input/Key.h"
 
@@ -12,9 +14,13 @@ class KeyboardState {
 public:
     void Press(Key key);
     void Release(Key key);
-    /// Releases every key (the window lost focus).
+    /// Releases every key at once (the window lost focus).
     void ReleaseAll();
-    /// Starts a new frame: what went down or up is forgotten.
+    /// Holds exactly `held`, as presses and releases against what is held now, taking effect
+    /// at once (a replayed frame).
+    void Hold(const std::bitset<kKeyCount>& held);
+    /// Starts a new frame: what went down or up is forgotten, and the keys tapped in the last
+    /// frame go up.
     void BeginFrame();
 
     bool IsDown(Key key) const { return m_held[Index(key)]; }
@@ -26,6 +32,7 @@ public:
 private:
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     std::bitset<kKeyCount> m_held, m_down, m_up;
+    std::bitset<kKeyCount> m_tapped; // went down and up this frame: up at the next one
 };
 
 } // namespace sl

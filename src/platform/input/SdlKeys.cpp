@@ -77,6 +77,12 @@ SDL_GameControllerButton SdlButtonOf(PadButton button) {
     return kButtons[static_cast<size_t>(button)];
 }
 
+std::optional<PadButton> PadButtonFromSdl(Uint8 button) {
+    for (size_t i = 0; i < kButtons.size(); ++i)
+        if (kButtons[i] == button) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
 SDL_GameControllerAxis SdlAxisOf(PadAxis axis) {
     return kAxes[static_cast<size_t>(axis)];
 }
