@@ -21,11 +21,6 @@ bool FirstTime(std::set<std::string, std::less<>>& reported, std::string_view na
     return true;
 }
 
-void Warn(std::string_view kind, std::string_view name, std::string_view from) {
-    Log::Warning("input: no binding knows the " + std::string(kind) + " \"" + std::string(name) +
-                 "\" (" + std::string(from) + ")");
-}
-
 std::string Describe(CallSite where) {
     return "read at " + std::string(SourcePath(where.file)) + ":" + std::to_string(where.line);
 }
@@ -42,59 +37,8 @@ InputLayer::InputLayer(Bindings bindings) {
 
 void InputLayer::SetBindings(Bindings bindings) {
     m_bindings = std::move(bindings);
-    Bind();
-}
-
-void InputLayer::Bind() {
-    for (const auto& [name, sources] : m_bindings.buttons)
-        Button(name);
-    for (const auto& [name, axis] : m_bindings.axes)
-        Axis(name);
-    for (ButtonState& b : m_buttons) {
-        const auto it = m_bindings.buttons.find(b.name);
-        b.binding = it != m_bindings.buttons.end() ? std::optional(it->second) : std::nullopt;
-    }
-    for (AxisState& a : m_axes) {
-        const auto it = m_bindings.axes.find(a.name);
-        a.binding = it != m_bindings.axes.end() ? std::optional(it->second) : std::nullopt;
-    }
-}
-
-InputLayer::ButtonState& InputLayer::Button(std::string_view name, std::optional<uint64_t> frame) {
-    if (auto it = m_buttonIndex.find(name); it != m_buttonIndex.end()) return m_buttons[it->second];
-    if (!m_bindings.buttons.contains(name) && FirstTime(m_unknownButtons, name))
-        Warn("button", name, Describe(frame));
-    const size_t index = m_buttons.size();
-    m_buttonIndex.emplace(name, index);
-    ButtonState& b = m_buttons.emplace_back();
-    b.name = name;
-    b.slot = index < static_cast<size_t>(kRecordedButtons) ? static_cast<int>(index) : -1;
-    return b;
-}
-
-InputLayer::AxisState& InputLayer::Axis(std::string_view name, std::optional<uint64_t> frame) {
-    if (auto it = m_axisIndex.find(name); it != m_axisIndex.end()) return m_axes[it->second];
-    if (!m_bindings.axes.contains(name) && FirstTime(m_unknownAxes, name))
-        Warn("axis", name, Describe(frame));
-    const size_t index = m_axes.size();
-    m_axisIndex.emplace(name, index);
-    AxisState& a = m_axes.emplace_back();
-    a.name = name;
-    a.slot = index < static_cast<size_t>(kRecordedAxes) ? static_cast<int>(index) : -1;
-    return a;
-}
-
-const InputLayer::ButtonState* InputLayer::Known(std::string_view name, CallSite where) const {
-    if (auto it = m_buttonIndex.find(name); it != m_buttonIndex.end())
-        return &m_buttons[it->second];
-    if (FirstTime(m_unknownButtons, name)) Warn("button", name, Describe(where));
-    return nullptr;
-}
-
-const InputLayer::AxisState* InputLayer::KnownAxis(std::string_view name, CallSite where) const {
-    if (auto it = m_axisIndex.find(name); it != m_axisIndex.end()) return &m_axes[it->second];
-    if (FirstTime(m_unknownAxes, name)) Warn("axis", name, Describe(where));
-    return nullptr;
+    m_buttons.Bind(m_bindings.buttons);
+    m_axes.Bind(m_bindings.axes);
 }
 
 void InputLayer::ReportKeyboardAxis(std::string_view name, CallSite where) const {
@@ -104,13 +48,15 @@ void InputLayer::ReportKeyboardAxis(std::string_view name, CallSite where) const
 }
 
 void InputLayer::ScriptButton(std::string_view name, bool down, std::optional<uint64_t> frame) {
-    ButtonState& b = Button(name, frame);
+    ButtonState& b =
+        m_buttons.Intern(name, m_bindings.buttons, [frame] { return Describe(frame); });
     b.scripted = down;
     b.scriptedTap |= down;
 }
 
 void InputLayer::ScriptAxis(std::string_view name, float value, std::optional<uint64_t> frame) {
-    Axis(name, frame).scripted = std::clamp(value, -1.0f, 1.0f);
+    m_axes.Intern(name, m_bindings.axes, [frame] { return Describe(frame); }).scripted =
+        std::clamp(value, -1.0f, 1.0f);
 }
 
 void InputLayer::ClearScript() {
@@ -184,37 +130,31 @@ uint64_t InputLayer::ButtonSlots(bool (*keep)(const std::string& name)) const {
 }
 
 bool InputLayer::GetButton(std::string_view name, CallSite where) const {
-    const ButtonState* b = Known(name, where);
+    const ButtonState* b = m_buttons.Known(name, [where] { return Describe(where); });
     return b && b->held;
 }
 
 bool InputLayer::GetButtonDown(std::string_view name, CallSite where) const {
-    const ButtonState* b = Known(name, where);
+    const ButtonState* b = m_buttons.Known(name, [where] { return Describe(where); });
     return b && b->held && !b->previous;
 }
 
 bool InputLayer::GetButtonUp(std::string_view name, CallSite where) const {
-    const ButtonState* b = Known(name, where);
+    const ButtonState* b = m_buttons.Known(name, [where] { return Describe(where); });
     return b && !b->held && b->previous;
 }
 
 float InputLayer::GetAxis(std::string_view name, CallSite where) const {
-    const AxisState* a = KnownAxis(name, where);
+    const AxisState* a = m_axes.Known(name, [where] { return Describe(where); });
     return a ? a->value : 0.0f;
 }
 
 std::set<std::string, std::less<>> InputLayer::ButtonNames() const {
-    std::set<std::string, std::less<>> out;
-    for (const ButtonState& b : m_buttons)
-        out.insert(b.name);
-    return out;
+    return m_buttons.Names();
 }
 
 std::set<std::string, std::less<>> InputLayer::AxisNames() const {
-    std::set<std::string, std::less<>> out;
-    for (const AxisState& a : m_axes)
-        out.insert(a.name);
-    return out;
+    return m_axes.Names();
 }
 
 } // namespace sl

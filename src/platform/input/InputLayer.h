@@ -6,17 +6,16 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/CallSite.h"
 #include "platform/input/KeyboardState.h"
+#include "platform/input/NameTable.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace sl {
 
@@ -92,9 +91,6 @@ public:
     void ReportKeyboardAxis(std::string_view name, CallSite where) const;
 
 private:
-    // Each name is interned once, when a binding or the script first names it: its state, its
-    // binding and its frame-record slot (its place in the order of interning, -1 past the
-    // record's size) are found by index from then on.
     struct ButtonState {
         std::string name;
         std::optional<PressSources> binding; // none for a name only the script uses
@@ -109,24 +105,15 @@ private:
         float scripted = 0; // 0: the devices decide
         int slot = -1;
     };
-    /// Interns every bound name and gives each interned name its binding (or none).
-    void Bind();
-    /// The button or axis of that name, interned when new.
-    ButtonState& Button(std::string_view name, std::optional<uint64_t> frame = {});
-    AxisState& Axis(std::string_view name, std::optional<uint64_t> frame = {});
-    /// The button or axis of that name; none, reported once, when nothing knows it.
-    const ButtonState* Known(std::string_view name, CallSite where) const;
-    const AxisState* KnownAxis(std::string_view name, CallSite where) const;
     bool Pressed(const PressSources& s, const KeyboardState& keys, const PadState& pad,
                  const std::set<std::string, std::less<>>& touchHeld) const;
     float PadAxisValue(float raw) const;
 
     Bindings m_bindings;
-    std::vector<ButtonState> m_buttons; // in the order of interning
-    std::vector<AxisState> m_axes;
-    std::map<std::string, size_t, std::less<>> m_buttonIndex, m_axisIndex;
-    // Names reported as unknown, each once.
-    mutable std::set<std::string, std::less<>> m_unknownButtons, m_unknownAxes, m_unknownKeyAxes;
+    NameTable<ButtonState, PressSources> m_buttons{"button", kRecordedButtons};
+    NameTable<AxisState, AxisBinding> m_axes{"axis", kRecordedAxes};
+    // Names asked of the keyboard's own axis, reported each once.
+    mutable std::set<std::string, std::less<>> m_unknownKeyAxes;
 };
 
 } // namespace sl
