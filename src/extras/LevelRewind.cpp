@@ -88,7 +88,7 @@ void LevelRewind::BeginFrame() {
         if (m_heldFor >= kHoldPerStep) {
             m_heldFor -= kHoldPerStep;
             const size_t target = m_frames.StepBack(m_frames.Size(), kStepBack - 1e-4f);
-            m_engine.RunAfterFrame([this, target] { RewindTo(target); });
+            m_engine.RunAfterFrame(*this, [this, target] { RewindTo(target); });
         }
         // Until then the level stands still on the last kept frame's controls.
         if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, {"Rewind"});

@@ -104,6 +104,22 @@ TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
     EXPECT_GT(ThePlayer()->transform().Position().x, 5) << "the level continues";
 }
 
+// The step back runs after the frame that asks for it; when the level controls, and the rewind
+// with them, go in that frame, the step goes too.
+TEST_F(RewindHold, AStepAskedInTheFrameTheControlsGoIsDropped) {
+    Load("Level");
+    Axis("Horizontal", 1);
+    Frames(90);
+    Key("Backspace", true);
+    engine.GetScene().Destroy(controls->gameObject());
+    Frames(1);
+    EXPECT_EQ(LevelControls::Current(), nullptr);
+    EXPECT_EQ(trace.Count("rewind"), 0);
+    Key("Backspace", false);
+    Frames(1);
+    EXPECT_GT(ThePlayer()->transform().Position().x, 5) << "the level runs on";
+}
+
 TEST_F(RewindHold, KeepsThePausesOfTheLevelAndStartsEachReplayUnpaused) {
     Load("Level");
     Axis("Horizontal", 1);

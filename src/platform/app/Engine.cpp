@@ -46,6 +46,7 @@ void Engine::SetProject(std::shared_ptr<const Project> project) {
 
 void Engine::RemoveModule(EngineModule& module) {
     std::erase(m_modules, &module);
+    if (m_afterFrame.owner == &module) m_afterFrame = {};
 }
 
 template <class Fn>
@@ -65,7 +66,7 @@ void Engine::RunFrame(double realSeconds) {
         RunFrameSteps(realSeconds);
     }
     RunPendingLoads();
-    if (m_afterFrame) std::exchange(m_afterFrame, nullptr)();
+    if (m_afterFrame.fn) std::exchange(m_afterFrame, {}).fn();
 }
 
 void Engine::RunFrameSteps(double realSeconds) {

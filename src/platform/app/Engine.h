@@ -92,8 +92,11 @@ public:
     const std::string& ActiveSceneName() const { return m_activeScene; }
 
     /// Runs `fn` once the current frame has ended, after its scene load (it may run frames
-    /// itself); a later request in the same frame replaces it.
-    void RunAfterFrame(std::function<void()> fn) { m_afterFrame = std::move(fn); }
+    /// itself), unless `owner` is removed from the engine before; a later request in the same
+    /// frame replaces it.
+    void RunAfterFrame(const EngineModule& owner, std::function<void()> fn) {
+        m_afterFrame = {&owner, std::move(fn)};
+    }
     /// Off: frames skip the modules' drawing (a run that is never looked at).
     void SetDrawing(bool on) { m_drawing = on; }
     bool Drawing() const { return m_drawing && !m_resimulating; }
@@ -165,7 +168,11 @@ private:
     bool m_drawing = true;
     bool m_resimulating = false;
     bool m_sceneAdopted = false; // the first scene gets no after-load handlers
-    std::function<void()> m_afterFrame;
+    struct AfterFrame {
+        const EngineModule* owner = nullptr; // compared, never called through
+        std::function<void()> fn;
+    };
+    AfterFrame m_afterFrame;
     Engine* m_previous = nullptr;
 };
 
