@@ -6,13 +6,10 @@
 
 #include "platform/base/Log.h"
 #include "platform/input/EventInjector.h"
-#include "platform/render/Canvas.h"
 #include "platform/render/TextLabel.h"
 #include "player/ControlHint.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdlib>
 
 namespace sl::test {
 namespace {
@@ -28,14 +25,9 @@ TEST(FillControls, ReplacesKnownNamesAndKeepsTheRestAsWritten) {
     EXPECT_THAT(unknown, testing::ElementsAre("Fly", ""));
 }
 
-class HintDevices : public ExtrasScene {
+class HintDevices : public LiveExtrasScene {
 public:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    HintDevices() : ExtrasScene(SL_FIXTURES_DIR "/player/project", "Level", true) {
-        input.SetWindowSize(Canvas::kWidth, Canvas::kHeight);
+    HintDevices() : LiveExtrasScene(SL_FIXTURES_DIR "/player/project", "Level", 1) {
         Log::SetSink([this](LogLevel, std::string_view text) { log.emplace_back(text); });
         GameObject& o = engine.GetScene().CreateObject("Hint");
         label = &o.AddComponent<TextLabel>();
@@ -54,20 +46,11 @@ TEST_F(HintDevices, NameTheControlsOfTheDeviceUsedLast) {
     const int pad = EventInjector::AttachPad();
     ASSERT_GE(pad, 0);
     Frames(2);
-    EventInjector::PadButton(pad, PadButton::A, true);
-    Frames(1);
-    EventInjector::PadButton(pad, PadButton::A, false);
-    Frames(1);
+    press.Pad(pad, PadButton::A);
     EXPECT_EQ(label->Text(), "Walk: the left stick. Jump: (A). {Fly}");
-    EventInjector::Finger(3, 0.5f, 0.5f, true);
-    Frames(1);
-    EventInjector::Finger(3, 0.5f, 0.5f, false);
-    Frames(1);
+    press.Finger(0.5f, 0.5f);
     EXPECT_EQ(label->Text(), "Walk: the < and > buttons. Jump: the ^ button. {Fly}");
-    EventInjector::Key(Key::D, true);
-    Frames(1);
-    EventInjector::Key(Key::D, false);
-    Frames(1);
+    press.Key(Key::D);
     EXPECT_EQ(label->Text(), "Walk: A / D. Jump: Space or W. {Fly}");
     EventInjector::DetachPad(pad);
 

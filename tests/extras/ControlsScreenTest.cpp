@@ -17,8 +17,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 namespace sl::test {
 namespace {
 
@@ -148,57 +146,43 @@ TEST_F(Remap, ResetToDefaultsBringsTheProjectsBindingsBackAndForgetsTheChoices) 
 // Real events: the keyboard's arrows and Space choose, K is taken; then a controller's Y.
 class RemapDevices : public Remap {
 public:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    static void SetUpTestSuite() { DevicePresses::UseDummyDrivers(); }
     RemapDevices() : Remap(true) { input.SetWindowSize(Canvas::kWidth, Canvas::kHeight); }
-    void Hit(sl::Key key) {
-        EventInjector::Key(key, true);
-        Frames(1);
-        EventInjector::Key(key, false);
-        Frames(1);
-    }
-    void Pad(PadButton button) {
-        EventInjector::PadButton(pad, button, true);
-        Frames(1);
-        EventInjector::PadButton(pad, button, false);
-        Frames(1);
-    }
+    DevicePresses press{[this](int n) { Frames(n); }, 1};
     int pad = -1;
 };
 
 TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
-    Hit(sl::Key::P);
+    press.Key(sl::Key::P);
     ASSERT_TRUE(controls->IsPaused());
     while (controls->Selected() != LevelControls::Item::Settings)
-        Hit(sl::Key::Down);
-    Hit(sl::Key::Space);
+        press.Key(sl::Key::Down);
+    press.Key(sl::Key::Space);
     SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
     ASSERT_NE(settings, nullptr);
     while (settings->Selected() != SettingsScreen::Line::Controls)
-        Hit(sl::Key::Down);
-    Hit(sl::Key::Space);
+        press.Key(sl::Key::Down);
+    press.Key(sl::Key::Space);
     ASSERT_NE(Screen(), nullptr);
     for (int i = 0; i < 20 && !On("Jump"); ++i)
-        Hit(sl::Key::Down);
+        press.Key(sl::Key::Down);
     ASSERT_THAT(Screen()->ShownLines(), Contains("> Jump   Space or W   (A) <"));
-    Hit(sl::Key::Space);
+    press.Key(sl::Key::Space);
     ASSERT_TRUE(Screen()->Waiting());
-    Hit(sl::Key::K);
+    press.Key(sl::Key::K);
     EXPECT_EQ(Message(), "Jump is now K");
     EXPECT_EQ(JumpKeys(), std::vector<sl::Key>{sl::Key::K});
 
     pad = EventInjector::AttachPad();
     ASSERT_GE(pad, 0);
     Frames(2);
-    Hit(sl::Key::K);
+    press.Key(sl::Key::K);
     ASSERT_TRUE(Screen()->Waiting());
-    Pad(PadButton::Start);
+    press.Pad(pad, PadButton::Start);
     EXPECT_EQ(Message(), "Start is taken by Pause");
     EXPECT_TRUE(controls->IsPaused());
-    Hit(sl::Key::K);
-    Pad(PadButton::Y);
+    press.Key(sl::Key::K);
+    press.Pad(pad, PadButton::Y);
     EXPECT_EQ(Message(), "Jump is now (Y)");
     EXPECT_EQ(input.Layer().GetBindings().buttons.at("Jump").pad,
               std::vector<PadButton>{PadButton::Y});

@@ -16,6 +16,7 @@
 #include "platform/audio/SoundFile.h"
 #include "platform/data/Project.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/SpriteLibrary.h"
 #include "player/PlayerTypes.h"
 #include "player/Splash.h"
@@ -61,7 +62,12 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
     controls = &LevelControls::Create(engine);
 }
 
-ExtrasScene::~ExtrasScene() {
+ExtrasScene::~ExtrasScene() {}
+
+LiveExtrasScene::LiveExtrasScene(const std::string& projectDir, const std::string& firstScene,
+                                 int after)
+    : ExtrasScene(projectDir, firstScene, true), press([this](int n) { Frames(n); }, after) {
+    input.SetWindowSize(Canvas::kWidth, Canvas::kHeight);
 }
 
 void ExtrasScene::Load(const std::string& scene) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/TempTree.h"
+#include "support/DevicePresses.h"
 #include "support/TraceCapture.h"
 
 #include <memory>
@@ -61,6 +62,27 @@ public:
 
 private:
     std::vector<InputEvent> m_release;
+};
+
+/// An ExtrasScene whose input system reads SDL's queue, on SDL's dummy drivers, in a window of
+/// the canvas's size; `press` makes presses through the queue, `after` frames after each
+/// release.
+class LiveExtrasScene : public ExtrasScene {
+public:
+    static void SetUpTestSuite() { DevicePresses::UseDummyDrivers(); }
+    LiveExtrasScene(const std::string& projectDir, const std::string& firstScene, int after);
+    /// A finger on the on-screen button `name` of the bindings in force.
+    void Touch(const std::string& name) { press.Touch(input.Layer().GetBindings(), name); }
+
+    DevicePresses press;
+};
+
+/// The game's own title, on live devices.
+class LiveTitle : public LiveExtrasScene {
+public:
+    explicit LiveTitle(int after) : LiveExtrasScene(SL_SOURCE_DIR, "Title", after) {}
+    /// Runs the frames until the title allows the start (after 2.8 s).
+    void WaitForTheTitle() { Frames(200); }
 };
 
 /// Root mean square of the left channel of interleaved stereo frames from `firstFrame` on.

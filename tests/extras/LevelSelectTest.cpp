@@ -6,12 +6,9 @@
 
 #include "platform/app/Application.h"
 #include "platform/input/EventInjector.h"
-#include "platform/render/Canvas.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveStore.h"
 #include "player/LevelSelect.h"
-
-#include <cstdlib>
 
 namespace sl::test {
 namespace {
@@ -29,41 +26,9 @@ std::string FolderWithFirstLevelFinished() {
     return SaveFolder().Path("save");
 }
 
-class LevelSelectOnTitle : public ExtrasScene {
+class LevelSelectOnTitle : public LiveTitle {
 public:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    LevelSelectOnTitle() : ExtrasScene(SL_SOURCE_DIR, "Title", true) {
-        input.SetWindowSize(Canvas::kWidth, Canvas::kHeight);
-        Frames(200); // the title allows the start after 2.8 s
-    }
-    void Tap(sl::Key key) {
-        EventInjector::Key(key, true);
-        Frames(1);
-        EventInjector::Key(key, false);
-        Frames(1);
-    }
-    void Touch(const std::string& name) {
-        for (const TouchButton& b : input.Layer().GetBindings().touch)
-            if (b.name == name) {
-                const float x = (b.rect.x + b.rect.width / 2) / Canvas::kWidth;
-                const float y = (b.rect.y + b.rect.height / 2) / Canvas::kHeight;
-                EventInjector::Finger(3, x, y, true);
-                Frames(1);
-                EventInjector::Finger(3, x, y, false);
-                Frames(1);
-                return;
-            }
-        ADD_FAILURE() << "no on-screen button " << name;
-    }
-    void Pad(int pad, PadButton button) {
-        EventInjector::PadButton(pad, button, true);
-        Frames(1);
-        EventInjector::PadButton(pad, button, false);
-        Frames(1);
-    }
+    LevelSelectOnTitle() : LiveTitle(1) { WaitForTheTitle(); }
     LevelSelect* Select() { return engine.GetScene().FindFirst<LevelSelect>(); }
 
     SaveStore store{FolderWithFirstLevelFinished()};
@@ -71,7 +36,7 @@ public:
 };
 
 TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOne) {
-    Tap(sl::Key::Space);
+    press.Key(sl::Key::Space);
     LevelSelect* select = Select();
     ASSERT_NE(select, nullptr) << "Jump opens the select once a level is finished";
     EXPECT_EQ(engine.ActiveSceneName(), "Title");
@@ -81,11 +46,11 @@ TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOn
     EXPECT_EQ(lines[0], "1  " + levels[0] + "  \u2713 6.2 s");
     EXPECT_EQ(lines[1], "> 2  " + levels[1] + " <");
     EXPECT_EQ(lines[2], "3  " + levels[2] + "  (locked)");
-    Tap(sl::Key::Down);
+    press.Key(sl::Key::Down);
     EXPECT_EQ(select->Cursor(), 1) << "a locked level cannot be chosen";
-    Tap(sl::Key::Up);
+    press.Key(sl::Key::Up);
     EXPECT_EQ(select->Cursor(), 0);
-    Tap(sl::Key::Space);
+    press.Key(sl::Key::Space);
     EXPECT_EQ(engine.ActiveSceneName(), levels[0]);
 }
 
@@ -93,12 +58,12 @@ TEST_F(LevelSelectOnTitle, TheControllerAndTheTouchButtonsWorkItToo) {
     const int pad = EventInjector::AttachPad();
     ASSERT_GE(pad, 0);
     Frames(2);
-    Pad(pad, PadButton::A);
+    press.Pad(pad, PadButton::A);
     LevelSelect* select = Select();
     ASSERT_NE(select, nullptr);
-    Pad(pad, PadButton::DPadUp);
+    press.Pad(pad, PadButton::DPadUp);
     EXPECT_EQ(select->Cursor(), 0);
-    Pad(pad, PadButton::B);
+    press.Pad(pad, PadButton::B);
     Frames(1);
     EXPECT_EQ(Select(), nullptr) << "B goes back to the title";
     EventInjector::DetachPad(pad);
@@ -114,25 +79,16 @@ TEST_F(LevelSelectOnTitle, TheControllerAndTheTouchButtonsWorkItToo) {
 // The overlay's coordinates put the canvas's middle at 0 with y up; the window here is the
 // canvas's size, so a line at overlay height y is at window row 180 - y.
 TEST_F(LevelSelectOnTitle, AClickOnALineTakesIt) {
-    const auto click = [this](int x, int y) {
-        EventInjector::Mouse(x, y, true);
-        Frames(1);
-        EventInjector::Mouse(x, y, false);
-        Frames(1);
-    };
-    EventInjector::Key(sl::Key::P, true); // the pause menu, which works on the title too
-    Frames(1);
-    EventInjector::Key(sl::Key::P, false);
-    Frames(1);
+    press.Key(sl::Key::P); // the pause menu, which works on the title too
     ASSERT_TRUE(controls->IsPaused());
-    click(320, 180 - 22); // its first line, Resume
+    press.Click(320, 180 - 22); // its first line, Resume
     EXPECT_FALSE(controls->IsPaused());
 
-    Tap(sl::Key::Space);
+    press.Key(sl::Key::Space);
     ASSERT_NE(Select(), nullptr);
-    click(320, 180 - 36); // the third line (at 120 - 2.5 lines), a locked level
+    press.Click(320, 180 - 36); // the third line (at 120 - 2.5 lines), a locked level
     EXPECT_EQ(engine.ActiveSceneName(), "Title");
-    click(320, 180 - 84); // the first line (at 120 - 1.5 lines), a finished level
+    press.Click(320, 180 - 84); // the first line (at 120 - 1.5 lines), a finished level
     EXPECT_EQ(engine.ActiveSceneName(), levels[0]);
 }
 

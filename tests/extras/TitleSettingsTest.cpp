@@ -14,40 +14,14 @@
 #include "platform/save/SaveStore.h"
 #include "player/LevelSelect.h"
 
-#include <cstdlib>
-
 namespace sl::test {
 namespace {
 
-class TitleSettings : public ExtrasScene {
+class TitleSettings : public LiveTitle {
 public:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
-    TitleSettings() : ExtrasScene(SL_SOURCE_DIR, "Title", true) {
-        input.SetWindowSize(Canvas::kWidth, Canvas::kHeight);
-        Frames(200); // the title allows the start after 2.8 s
-    }
-    void Hit(sl::Key key) {
-        EventInjector::Key(key, true);
-        Frames(1);
-        EventInjector::Key(key, false);
-        Frames(2);
-    }
-    void Pad(int pad, PadButton button) {
-        EventInjector::PadButton(pad, button, true);
-        Frames(1);
-        EventInjector::PadButton(pad, button, false);
-        Frames(2);
-    }
+    TitleSettings() : LiveTitle(2) { WaitForTheTitle(); }
     // The overlay's height y is window row 180 - y (the window is the canvas's size).
-    void Click(int x, int y) {
-        EventInjector::Mouse(x, 180 - y, true);
-        Frames(1);
-        EventInjector::Mouse(x, 180 - y, false);
-        Frames(2);
-    }
+    void Click(int x, int y) { press.Click(x, 180 - y); }
     SettingsScreen* Settings() { return engine.GetScene().FindFirst<SettingsScreen>(); }
     std::string Line() {
         for (TextLabel* label : engine.GetScene().FindAll<TextLabel>())
@@ -61,11 +35,11 @@ public:
 
 TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {
     EXPECT_EQ(Line(), "Settings: S");
-    Hit(sl::Key::S);
+    press.Key(sl::Key::S);
     ASSERT_NE(Settings(), nullptr);
     EXPECT_TRUE(controls->IsPaused());
     EXPECT_EQ(Settings()->Selected(), SettingsScreen::Line::Music);
-    Hit(sl::Key::S);
+    press.Key(sl::Key::S);
     EXPECT_EQ(Settings(), nullptr);
     EXPECT_FALSE(controls->IsPaused()) << "back to the title, not to the pause menu";
     EXPECT_EQ(controls->Overlay(), nullptr);
@@ -73,40 +47,37 @@ TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {
     Click(340, -112);
     ASSERT_NE(Settings(), nullptr) << "a click on the line";
     while (Settings()->Selected() != SettingsScreen::Line::Back)
-        Hit(sl::Key::Down);
-    Hit(sl::Key::Space);
+        press.Key(sl::Key::Down);
+    press.Key(sl::Key::Space);
     EXPECT_FALSE(controls->IsPaused());
     EXPECT_EQ(engine.ActiveSceneName(), "Title") << "the press on Back started nothing";
 
     const int pad = EventInjector::AttachPad();
     ASSERT_GE(pad, 0);
     Frames(2);
-    Pad(pad, PadButton::B);
+    press.Pad(pad, PadButton::B);
     EXPECT_EQ(Line(), "Settings: (B)");
     ASSERT_NE(Settings(), nullptr) << "the controller's B";
-    Pad(pad, PadButton::B);
+    press.Pad(pad, PadButton::B);
     EXPECT_EQ(Settings(), nullptr);
     EventInjector::DetachPad(pad);
 
-    EventInjector::Finger(4, 340.0f / Canvas::kWidth, 292.0f / Canvas::kHeight, true);
-    Frames(1);
-    EventInjector::Finger(4, 340.0f / Canvas::kWidth, 292.0f / Canvas::kHeight, false);
-    Frames(2);
+    press.Finger(340.0f / Canvas::kWidth, 292.0f / Canvas::kHeight);
     ASSERT_NE(Settings(), nullptr) << "a tap on the line";
-    Hit(sl::Key::S);
+    press.Key(sl::Key::S);
 
-    Hit(sl::Key::Space);
+    press.Key(sl::Key::Space);
     EXPECT_EQ(engine.ActiveSceneName(), "Walk") << "the title starts as before";
 }
 
 TEST_F(TitleSettings, TheLevelSelectKeepsCrouch) {
     store.RecordFinish(SceneManager::LevelNames().at(0), 5, 1);
-    Hit(sl::Key::Space);
+    press.Key(sl::Key::Space);
     ASSERT_NE(engine.GetScene().FindFirst<LevelSelect>(), nullptr);
-    Hit(sl::Key::S);
+    press.Key(sl::Key::S);
     EXPECT_EQ(engine.GetScene().FindFirst<LevelSelect>(), nullptr);
     EXPECT_EQ(Settings(), nullptr) << "the press closed the select only";
-    Hit(sl::Key::S);
+    press.Key(sl::Key::S);
     EXPECT_NE(Settings(), nullptr);
 }
 

@@ -8,10 +8,10 @@
 #include "platform/input/EventInjector.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "support/DevicePresses.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,7 @@ TEST(ControllerMappings, AreReadFromAFileAndAMissingOneIsOneWarning) {
 // Raw button 0 is the controller's A without a mapping of the pad's own; the file's mapping
 // makes it B, so the same press is Crouch instead of Jump.
 TEST(ControllerMappings, TheDataFoldersFileReachesAControllerWithItsGuid) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    sl::test::DevicePresses::UseDummyDrivers();
     for (const bool mapped : {false, true}) {
         SCOPED_TRACE(mapped ? "with the file" : "without");
         const int pad = sl::EventInjector::AttachPad();

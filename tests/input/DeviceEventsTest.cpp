@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "support/DevicePresses.h"
+
 #include <functional>
 
 namespace sl {
@@ -17,10 +18,7 @@ namespace {
 
 class DeviceEvents : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    static void SetUpTestSuite() { test::DevicePresses::UseDummyDrivers(); }
     DeviceEvents() {
         // A 1280 x 1024 window shows the canvas doubled (1280 x 720) between bars of 152.
         input.SetWindowSize(1280, 1024);
