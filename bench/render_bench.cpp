@@ -13,6 +13,7 @@
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/TurnedBlit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,25 +133,57 @@ void BM_DrawTinted(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTinted)->ArgName("sdl")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// 2,000 translucent 32-px sprites, each turned by its own angle (and every third tinted), drawn
-// as the game draws a turned sprite: through SDL's `SDL_RenderCopyEx`.
+// 2,000 32-px sprites, each turned by its own angle and every third faded, side by side: through
+// SDL's `SDL_RenderCopyEx` (sdl = 1), which the game used, and written straight into the
+// canvas's pixels (sdl = 0), as the game now draws a turned sprite on the software canvas. The
+// sheet is opaque in two colours (opaque = 1), as before, or has a transparent border
+// (opaque = 0), as most of the game's sprites do.
 void BM_DrawRotated(benchmark::State& state) {
-    const Sprite sprite = MakeSprite(32, 32, false);
-    auto canvas = Canvas::CreateSoftware();
-    const DrawContext context(*canvas, View{});
+    const bool sdl = state.range(0) != 0, opaque = state.range(1) != 0;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Canvas::kWidth, Canvas::kHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(sheet->pixels);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
+            px[y * 32 + x] = !opaque && border ? 0u : (y < 2 ? 0xFF1A80E6u : 0xFFCC6633u);
+        }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect src{0, 0, 32, 32};
     for (auto _ : state) {
         for (int i = 0; i < 2000; ++i) {
-            const float alpha = i % 3 == 0 ? 0.7f : 1.0f;
-            context.DrawSprite(sprite, {{static_cast<float>((i * 37) % 600 - 300),
-                                         static_cast<float>((i * 53) % 340 - 170)},
-                                        static_cast<float>(i % 350 + 5),
-                                        {1, 1},
-                                        {1, 1, 1, alpha}});
+            const SDL_Color tint{255, 255, 255, static_cast<Uint8>(i % 3 == 0 ? 179 : 255)};
+            const TurnedCopy copy{src,      {(i * 37) % 600 + 4, (i * 53) % 340 - 6, 32, 32},
+                                  {16, 16}, -static_cast<double>(i % 350 + 5),
+                                  false,    false,
+                                  tint,     opaque};
+            if (sdl) {
+                SDL_SetTextureAlphaMod(texture, tint.a);
+                SDL_RenderCopyEx(renderer, texture, &copy.src, &copy.dst, copy.angle, &copy.pivot,
+                                 SDL_FLIP_NONE);
+            } else {
+                TurnedBlit(*sheet, copy, *canvas);
+            }
         }
-        benchmark::DoNotOptimize(canvas->PixelAt(0, 0));
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(canvas->pixels);
+        benchmark::ClobberMemory();
     }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(canvas);
 }
-BENCHMARK(BM_DrawRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRotated)
+    ->ArgNames({"sdl", "opaque"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A level's hint label (its text, size and pale yellow tint), drawn again each iteration from
 // its cached line, as every frame of a level draws it; beside it (sdl = 1) SDL's modulated copy

@@ -2,33 +2,14 @@
 // gives for the same texture copy, to the bit, for tints and placements that clip.
 
 #include "platform/render/SoftwareFill.h"
+#include "render/SurfacePattern.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstring>
-#include <memory>
 
 namespace sl::test {
 namespace {
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
 constexpr int kW = 48, kH = 40;
-
-// A surface whose channels, alpha included, run through many values.
-SurfacePtr Pattern(int w, int h, int seed, bool opaque) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
-                 SDL_FreeSurface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t a = opaque ? 255u : (x * 29u + y * 17u + seed) & 0xFFu;
-            const uint32_t p = (a << 24) | (((x * 37u + y * 11u + seed) & 0xFFu) << 16) |
-                               (((x * 13u + y * 71u) & 0xFFu) << 8) | ((x * y * 7u + x) & 0xFFu);
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, &p, 4);
-        }
-    return s;
-}
 
 // What SDL's software renderer draws for the copy.
 SurfacePtr SdlDrawn(SDL_Surface& sheet, SDL_Rect src, SDL_Point at, SDL_Color tint) {
@@ -63,19 +44,8 @@ TEST_P(ModulatedBlitCase, MatchesSdl) {
     SurfacePtr drawn = Pattern(kW, kH, 3, false);
     SurfacePtr before = Pattern(kW, kH, 3, false);
     ModulatedBlit(*sheet, c.src, *drawn, c.at, c.tint);
-    int differing = 0, changed = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            auto px = [x, y](const SurfacePtr& s) {
-                uint32_t p;
-                std::memcpy(&p, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
-                return p;
-            };
-            differing += px(drawn) != px(expected);
-            changed += px(drawn) != px(before);
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(changed, 0) << "the blit drew";
+    EXPECT_EQ(Differing(*drawn, *expected), 0);
+    EXPECT_GT(Differing(*drawn, *before), 0) << "the blit drew";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,15 +30,26 @@ void Canvas::Native::Bind() const {
     if (target) SDL_SetRenderTarget(renderer, target);
 }
 
+namespace {
+
+bool Argb(const SDL_Surface* s) {
+    return s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+} // namespace
+
 bool Canvas::Native::BlitModulated(const SDL_Surface& sheet, SDL_Rect src, SDL_Point at,
                                    SDL_Color tint) const {
-    auto argb = [](const SDL_Surface* s) {
-        return s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
-    };
-    if (target || !argb(surface) || !argb(&sheet)) return false;
+    if (target || !Argb(surface) || !Argb(&sheet)) return false;
     SDL_RenderFlush(renderer);
     ModulatedBlit(sheet, src, *surface, at, tint);
     return true;
+}
+
+bool Canvas::Native::BlitTurned(const SDL_Surface& sheet, const TurnedCopy& copy) const {
+    if (target || !Argb(surface) || !Argb(&sheet)) return false;
+    SDL_RenderFlush(renderer);
+    return TurnedBlit(sheet, copy, *surface);
 }
 
 Canvas::Canvas(std::unique_ptr<Native> native, int width, int height)

@@ -2,6 +2,7 @@
 // Private to the drawing layer: what a canvas is made of in SDL.
 
 #include "platform/render/Canvas.h"
+#include "platform/render/TurnedBlit.h"
 
 #include <SDL.h>
 
@@ -19,6 +20,9 @@ struct Canvas::Native {
     /// straight into a software canvas's pixels after what SDL still holds queued; false (and
     /// nothing drawn) where that cannot be done: a window's canvas, or another pixel format.
     bool BlitModulated(const SDL_Surface& sheet, SDL_Rect src, SDL_Point at, SDL_Color tint) const;
+    /// Draws a turned or mirrored copy of `sheet` straight into a software canvas's pixels in
+    /// the same way; false (and nothing drawn) where that cannot be done (see TurnedBlit).
+    bool BlitTurned(const SDL_Surface& sheet, const TurnedCopy& copy) const;
 };
 
 } // namespace sl

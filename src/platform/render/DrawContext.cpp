@@ -99,6 +99,10 @@ void DrawContext::DrawSprite(const Sprite& sprite, const SpritePlacement& at) co
     if (straight && !copy && IsModulated(tint) && land.dst.w == src.w && land.dst.h == src.h &&
         native.BlitModulated(*frame->sheet->Surface(), src, {land.dst.x, land.dst.y}, tint))
         return;
+    const double angle = -static_cast<double>(at.rotation); // SDL turns clockwise
+    const TurnedCopy turned{src,        land.dst,   land.pivot, angle,
+                            land.flipX, land.flipY, tint,       frame->cover.opaque};
+    if (!straight && native.BlitTurned(*frame->sheet->Surface(), turned)) return;
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -107,8 +111,8 @@ void DrawContext::DrawSprite(const Sprite& sprite, const SpritePlacement& at) co
         return;
     }
     const int flip = (land.flipX ? SDL_FLIP_HORIZONTAL : 0) | (land.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(native.renderer, texture, &src, &land.dst, -static_cast<double>(at.rotation),
-                     &land.pivot, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyEx(native.renderer, texture, &src, &land.dst, angle, &land.pivot,
+                     static_cast<SDL_RendererFlip>(flip));
 }
 
 void DrawContext::FillRect(Rect r, Color color) const {
