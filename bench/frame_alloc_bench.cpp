@@ -7,6 +7,7 @@
 // allocations it counted instead of timing.
 
 #include "BenchGame.h"
+#include "extras/LevelRewind.h"
 #include "platform/input/InputScript.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,41 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames));
 }
 
+// A held rewind: after two minutes walking to and fro on the player fixture level, "Rewind" is
+// held for ten seconds. Every half second a step back plays the level again (a scene load,
+// which allocates); the frames between, which hold the level still on a kept frame, are the
+// figure: the target is zero.
+void BM_HeldRewindAllocations(benchmark::State& state) {
+    constexpr int kWalk = 120 * 60;
+    std::ostringstream script;
+    for (int f = 1; f < kWalk; f += 120)
+        script << f << " axis Horizontal 1\n" << f + 60 << " axis Horizontal -1\n";
+    script << kWalk << " down Rewind\n";
+    HeadlessRun run(SL_SOURCE_DIR "/tests/fixtures/player/project", "Level", false, script.str());
+    while (run.frame < kWalk)
+        run.Frame();
+    const LevelRewind* rewind = LevelRewind::Current();
+    uint64_t stillFrames = 0, allocations = 0, steps = 0;
+    for (auto _ : state) {
+        const size_t kept = rewind->Frames();
+        const uint64_t before = g_allocations;
+        g_counting = true;
+        run.Frame();
+        g_counting = false;
+        if (rewind->Frames() != kept) {
+            ++steps; // a step back: the level was loaded again
+            continue;
+        }
+        allocations += g_allocations - before;
+        ++stillFrames;
+    }
+    if (steps == 0 || !rewind->Holding()) state.SkipWithError("the rewind was not held");
+    state.counters["allocs_per_still_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(stillFrames));
+    state.counters["still_frames"] = benchmark::Counter(static_cast<double>(stillFrames));
+    state.counters["steps_back"] = benchmark::Counter(static_cast<double>(steps));
+}
+
 // Prints where the counted allocations of each level come from, most frequent first.
 int PrintSites() {
     g_siteCounts = new std::map<std::string, int>;
@@ -206,6 +243,9 @@ int main(int argc, char** argv) {
         return PrintSites();
     benchmark::RegisterBenchmark("BM_AllocationsPerFrame", BM_AllocationsPerFrame)
         ->DenseRange(0, static_cast<int>(Levels().size()) - 1)
+        ->Iterations(600)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_HeldRewindAllocations", BM_HeldRewindAllocations)
         ->Iterations(600)
         ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);

@@ -25,6 +25,11 @@ bool Kept(const std::string& button) {
            button != "Restart";
 }
 
+// What stays live while the level stands still on a kept frame.
+bool RewindButton(const std::string& name) {
+    return name == "Rewind";
+}
+
 const GameObject& RootOf(const GameObject& o) {
     const GameObject* at = &o;
     while (const GameObject* p = at->Parent())
@@ -91,7 +96,7 @@ void LevelRewind::BeginFrame() {
             m_engine.RunAfterFrame(*this, [this, target] { RewindTo(target); });
         }
         // Until then the level stands still on the last kept frame's controls.
-        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, {"Rewind"});
+        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
         return;
     }
     if (m_holding) {
@@ -124,7 +129,7 @@ bool LevelRewind::RewindTo(size_t frame) {
         InputRecord::Reader kept(m_frames);
         RecordedFrame next;
         for (size_t i = 0; ok && i < frame && kept.Next(next); ++i) {
-            m_input.ReplayNextFrame(next.input, {});
+            m_input.ReplayNextFrame(next.input);
             m_engine.RunFrame(next.seconds);
         }
     }
@@ -134,7 +139,7 @@ bool LevelRewind::RewindTo(size_t frame) {
         // The level stands still while the button stays down.
         m_scaleHeld = clock.TimeScale();
         clock.SetTimeScale(0);
-        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, {"Rewind"});
+        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
     }
     Trace::Event("rewind", [&](TraceRecord& r) { r.Set("to", static_cast<int>(frame)); });
     return ok;

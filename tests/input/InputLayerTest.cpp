@@ -192,7 +192,7 @@ TEST_F(InputLayerTest, ACapturedFramePlaysBackTheSameControls) {
     Frame();
     Frame();
     ASSERT_FALSE(layer.GetButton("Jump"));
-    layer.Override(captured, {});
+    layer.Override(captured);
     EXPECT_TRUE(layer.GetButton("Jump"));
     EXPECT_TRUE(layer.GetButtonDown("Jump")) << "down against the frame before";
     EXPECT_TRUE(layer.GetButton("Crouch"));
@@ -200,12 +200,13 @@ TEST_F(InputLayerTest, ACapturedFramePlaysBackTheSameControls) {
     EXPECT_FLOAT_EQ(layer.GetAxis("Vertical"), -0.5f);
 
     Frame();
-    layer.Override(captured, {"Jump", "Horizontal"});
+    layer.Override(captured,
+                   [](const std::string& name) { return name == "Jump" || name == "Horizontal"; });
     EXPECT_FALSE(layer.GetButton("Jump")) << "live: as the devices say";
     EXPECT_EQ(layer.GetAxis("Horizontal"), 0);
     EXPECT_TRUE(layer.GetButton("Crouch"));
 
-    layer.Override(InputFrame{}, {});
+    layer.Override(InputFrame{});
     EXPECT_FALSE(layer.GetButton("Crouch"));
     EXPECT_EQ(layer.GetAxis("Vertical"), 0);
 }

@@ -114,15 +114,15 @@ InputFrame InputLayer::Capture() const {
     return f;
 }
 
-void InputLayer::Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live) {
+void InputLayer::Override(const InputFrame& frame, NameFilter live) {
     for (ButtonState& b : m_buttons)
-        if (!live.count(b.name)) b.held = b.slot >= 0 && (frame.held >> b.slot & 1) != 0;
+        if (!live || !live(b.name)) b.held = b.slot >= 0 && (frame.held >> b.slot & 1) != 0;
     for (AxisState& a : m_axes)
-        if (!live.count(a.name))
+        if (!live || !live(a.name))
             a.value = a.slot >= 0 ? frame.axes[static_cast<size_t>(a.slot)] : 0.0f;
 }
 
-uint64_t InputLayer::ButtonSlots(bool (*keep)(const std::string& name)) const {
+uint64_t InputLayer::ButtonSlots(NameFilter keep) const {
     uint64_t mask = 0;
     for (const ButtonState& b : m_buttons)
         if (b.slot >= 0 && keep(b.name)) mask |= uint64_t{1} << b.slot;

@@ -33,6 +33,9 @@ struct PadState {
 inline constexpr int kRecordedButtons = 64;
 inline constexpr int kRecordedAxes = 8;
 
+/// Picks names of buttons or axes (the live ones of a replayed frame, the kept ones of a record).
+using NameFilter = bool (*)(const std::string& name);
+
 /// What the game could read from the controls in one frame: the buttons held, the axes and
 /// the engine keys held, by the layer's slots (a name's slot is fixed once the layer knows the
 /// name). Fixed size, so keeping one per frame to play a level again allocates nothing.
@@ -71,13 +74,13 @@ public:
 
     /// This frame's buttons and axes (the keys are the input system's).
     InputFrame Capture() const;
-    /// Replaces this frame's buttons and axes by `frame`'s, but for the names in `live`, which
-    /// keep what the devices and the script say; a button went down or up against the last
-    /// frame as usual.
-    void Override(const InputFrame& frame, const std::set<std::string, std::less<>>& live);
+    /// Replaces this frame's buttons and axes by `frame`'s, but for the names `live` accepts
+    /// (none when null), which keep what the devices and the script say; a button went down or
+    /// up against the last frame as usual.
+    void Override(const InputFrame& frame, NameFilter live = nullptr);
 
     /// The slots of the buttons whose names `keep` accepts, as a mask of InputFrame::held.
-    uint64_t ButtonSlots(bool (*keep)(const std::string& name)) const;
+    uint64_t ButtonSlots(NameFilter keep) const;
 
     /// The names that have a binding or were scripted, for recording.
     std::set<std::string, std::less<>> ButtonNames() const;

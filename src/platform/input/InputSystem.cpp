@@ -322,9 +322,9 @@ InputFrame InputSystem::CaptureFrame() const {
     return f;
 }
 
-void InputSystem::ReplayNextFrame(InputFrame frame, std::set<std::string, std::less<>> live) {
-    m_replay = std::move(frame);
-    m_replayLive = std::move(live);
+void InputSystem::ReplayNextFrame(const InputFrame& frame, NameFilter live) {
+    m_replay = frame;
+    m_replayLive = live;
 }
 
 void InputSystem::ApplyScript() {

@@ -48,8 +48,9 @@ public:
     /// What the game could read this frame, keys included.
     InputFrame CaptureFrame() const;
     /// The coming frame reads `frame` instead of the devices and the script, but for the
-    /// buttons and axes named in `live`; the devices' keys come back the frame after.
-    void ReplayNextFrame(InputFrame frame, std::set<std::string, std::less<>> live);
+    /// buttons and axes that `live` accepts (none when null); the devices' keys come back the
+    /// frame after. Allocates nothing, so a level held still on a frame costs no heap.
+    void ReplayNextFrame(const InputFrame& frame, NameFilter live = nullptr);
 
     const InputLayer& Layer() const { return m_layer; }
     /// The bindings in force from the next frame on (a player's remapping).
@@ -119,7 +120,7 @@ private:
     std::string m_mappings;
     int m_liveFrames = 0; // frames that polled the devices
     std::optional<InputFrame> m_replay;
-    std::set<std::string, std::less<>> m_replayLive;
+    NameFilter m_replayLive = nullptr;
     std::optional<KeyboardState> m_deviceKeys; // held aside while a replayed frame runs
     InputSystem* m_previous = nullptr;
 };
