@@ -71,6 +71,47 @@ INSTANTIATE_TEST_SUITE_P(
                     RewindCase{"IntoTheSpikes", "Hazard", "hazard.input", 70, {69, 40, 10, 0}}),
     [](const testing::TestParamInfo<RewindCase>& i) { return std::string(i.param.name); });
 
+// Walking to and fro with a jump now and then, for `frames` frames; `phase` shifts the turns so
+// that two plays part ways. The turns fall on the record's marks (every 256 frames), where a
+// frame that changed starts an entry of its own.
+InputScript BusyPlay(int frames, int phase) {
+    std::string text;
+    for (int f = 1; f <= frames; ++f) {
+        const std::string at = std::to_string(f);
+        if (f % 64 == 1) text += at + " axis Horizontal " + ((f / 64 + phase) % 2 ? "-1\n" : "1\n");
+        if (f % 150 == 1 + phase * 7) text += at + " down Jump\n";
+        if (f % 150 == 5 + phase * 7) text += at + " up Jump\n";
+    }
+    return InputScript::Parse(text, "busy play");
+}
+
+// The record packs the frames in runs and keeps a mark every 256 frames: a long play, cut short
+// at and beside the marks and continued on another path, still plays back to the state hash of
+// the run that the player had.
+TEST_F(RewindOn, AStepBackAfterManyFramesAndAfterABranchLandsOnTheLiveState) {
+    static_assert(InputRecord::kMarkEvery == 256);
+    Load("Level");
+    hashes[0] = LevelRewind::StateHash(engine);
+    script = BusyPlay(1100, 0);
+    Play(1100);
+    for (size_t point : {1099u, 1025u, 1024u}) {
+        SCOPED_TRACE(point);
+        ASSERT_TRUE(rewind().RewindTo(point));
+        EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(point));
+    }
+    // From the mark at frame 1024 the player goes another way; the hashes after it are the new
+    // path's.
+    std::erase_if(hashes, [](const auto& h) { return h.first > 1024; });
+    script = BusyPlay(300, 1);
+    Play(300);
+    ASSERT_EQ(rewind().Frames(), 1324u);
+    for (size_t point : {1323u, 1025u, 1024u, 769u, 768u, 767u, 300u}) {
+        SCOPED_TRACE(point);
+        ASSERT_TRUE(rewind().RewindTo(point));
+        EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(point));
+    }
+}
+
 using RewindHold = RewindOn;
 
 TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
