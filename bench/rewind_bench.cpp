@@ -3,6 +3,7 @@
 // same after half an hour. The target is under 100 ms a rewind. And the memory the rewind keeps per
 // frame over a half-hour stay, standing idle and busy (walking to and fro with jumps, on a steady
 // clock's jittery frame times as a window gives them): the target is at most 16 bytes a frame.
+// And what a second engine parked as a checkpoint would hold.
 
 #include "BenchGame.h"
 #include "audio/SystemAudio.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -63,8 +65,7 @@ struct PlayedLevel {
             game.Frame(events, seconds);
         }
     }
-    ~PlayedLevel() {
-    }
+    ~PlayedLevel() {}
 };
 
 void BM_RewindTwoMinuteLevel(benchmark::State& state) {
@@ -120,6 +121,26 @@ void BM_RewindMemoryOverHalfAnHour(benchmark::State& state) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RewindMemoryOverHalfAnHour)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// What a parked engine would cost as a checkpoint: the heap that a second engine of the same
+// project (its assets loaded already) holds with the fixture level loaded and played for a
+// second, its loopback audio device included.
+void BM_ParkedEngineMemory(benchmark::State& state) {
+    const auto project = FixtureProject();
+    bench::HeadlessGame first(project);
+    first.LoadScene("Level");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        bench::HeadlessGame parked(project);
+        parked.LoadScene("Level");
+        for (int frame = 0; frame < 60; ++frame)
+            parked.Frame({});
+        bytes = mallinfo2().uordblks - before;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ParkedEngineMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
