@@ -3,6 +3,9 @@
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace sl {
 
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& b) {
@@ -13,7 +16,7 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& b) {
 
 void ParticleEffect::Start() {
     m_particleSystem = GetComponent<ParticleSystem>();
-    PlayFromStart();
+    if (!m_free) PlayFromStart();
 }
 
 void ParticleEffect::PlayFromStart() {
@@ -31,6 +34,21 @@ void ParticleEffect::Restart() {
     system->Clear();
     system->Play();
     PlayFromStart();
+}
+
+void ParticleEffect::Park() {
+    m_pooled = m_free = true;
+    if (ParticleSystem* system = GetComponent<ParticleSystem>()) {
+        system->Stop();
+        system->Clear();
+        system->ReserveForPlay();
+    }
+}
+
+float ParticleEffect::LongestPlay() const {
+    const ParticleSystem* system = GetComponent<ParticleSystem>();
+    if (!system || !m_destroyAutomatically) return std::numeric_limits<float>::infinity();
+    return std::max(0.0f, system->LongestPlay() - std::max(0.0f, m_startSimulatedOffsetTime));
 }
 
 void ParticleEffect::StopAndDestroy() {

@@ -22,6 +22,12 @@ public:
     bool IsFree() const { return m_free; }
     /// Plays the effect again from its start, as a fresh copy would.
     void Restart();
+    /// Made ahead of need for its owner's pool: pooled and free, with no particle and room
+    /// kept for a play's, until Restart plays it.
+    void Park();
+    /// How long a play from its start stays alive at most (its system's, less the time played
+    /// ahead at the start); infinite for an effect that does not end by itself.
+    float LongestPlay() const;
 
     void Start() override;
     void Update() override;

@@ -4,6 +4,7 @@
 #include "platform/app/Random.h"
 #include "platform/math/Angle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sl {
@@ -12,6 +13,8 @@ namespace {
 // Ambient objects appear within one view width or height around the view.
 constexpr float SPAWN_VIEWPORT_MIN = -1;
 constexpr float SPAWN_VIEWPORT_MAX = 2;
+// The most copies of one ambient effect made before the level starts.
+constexpr int kMostPooledAhead = 64;
 } // namespace
 
 void SystemGame::OceanParticle::DescribeFields(FieldSet<OceanParticle>& f) {
@@ -47,6 +50,37 @@ Vec2 SystemGame::GetWindVelocity() {
 Camera* SystemGame::GetGameCamera() {
     const SystemGame* game = Get();
     return game ? game->m_gameCamera.Get() : nullptr;
+}
+
+void SystemGame::Start() {
+    UpdateWind();
+    FillPool();
+}
+
+// An entry spawns when the scene clock crosses a multiple of its period. A fixed period spawns
+// once a period, so at most a life over the period, and one, are alive at once. A period drawn
+// anew after each spawn makes the next follow by a share of the new period: half of it on
+// average, and it is at least the range's minimum, so twice a life over that minimum is the
+// most alive on average; one more is made. Beyond these the pool grows as it must.
+void SystemGame::FillPool() {
+    for (const OceanParticle& entry : m_particles) {
+        GameObject* templ = entry.m_template.Get();
+        const auto* effect = templ ? templ->GetComponent<ParticleEffect>() : nullptr;
+        if (!effect) continue;
+        const double life = effect->LongestPlay(), period = entry.m_frequency.Min();
+        if (!std::isfinite(life) || !(period > 0)) continue;
+        const bool fixed = entry.m_frequency.Max() == entry.m_frequency.Min();
+        const double most =
+            fixed ? std::floor(life / period) + 1 : std::ceil(2 * life / period) + 1;
+        const auto ahead = static_cast<int>(std::min(most, double{kMostPooledAhead}));
+        for (int i = 0; i < ahead; ++i) {
+            GameObject& copy = gameObject().GetScene().Clone(*templ);
+            auto* parked = copy.GetComponent<ParticleEffect>();
+            parked->Park();
+            m_pool.push_back({parked, templ});
+            copy.transform().SetParent(&transform(), true);
+        }
+    }
 }
 
 void SystemGame::UpdateWind() {

@@ -1,8 +1,8 @@
 #pragma once
 // The level's world singleton: the wind, the camera that names the view, and the ambient
 // objects (`OceanParticle` kinds) spawned around the view at random intervals. Ambient
-// effects that remove themselves once died out are kept and spawned again instead, so a
-// steady level makes no new objects for them.
+// effects that remove themselves once died out are kept and spawned again instead, made
+// before the level starts, so a level makes no new objects for them.
 
 #include "core/MinMaxRange.h"
 #include "core/Singleton.h"
@@ -30,7 +30,7 @@ public:
     static Vec2 GetWindVelocity();
     static Camera* GetGameCamera();
 
-    void Start() override { UpdateWind(); }
+    void Start() override;
     void Update() override;
 
     // Level data.
@@ -47,6 +47,9 @@ private:
     };
 
     void UpdateWind();
+    /// Copies of each ambient effect that ends by itself made before the level starts, so that
+    /// spawns take them instead of copying the template.
+    void FillPool();
     void Spawn(GameObject& templ);
     /// A died-out pooled copy of `templ` played again, or a new copy (pooled when it is an
     /// effect that would remove itself).

@@ -140,6 +140,41 @@ TEST_F(Ambience, AmbientEffectsThatDieOutAreSpawnedAgainNotCopied) {
     EXPECT_GE(spawns, 18) << "a burst every half second";
 }
 
+// Copies of a mote are made before the level starts, as many as its life and the spawn
+// period's minimum call for, so spawning in the level copies nothing.
+TEST_F(Ambience, AmbientEffectsAreCopiedBeforeTheLevelStarts) {
+    GameObject& mote = templates.CreateObject("Mote");
+    auto& system = mote.AddComponent<ParticleSystem>();
+    system.emissionRate = 0;
+    system.bursts = {{0, 1}};
+    system.looping = false;
+    system.duration = 0.1f;
+    system.startLifetime = {0.4f, 0.4f};
+    mote.AddComponent<ParticleSystemRenderer>();
+    mote.AddComponent<ParticleEffect>().m_destroyAutomatically = true;
+    SystemGame& game = Game();
+    SystemGame::OceanParticle entry;
+    entry.m_template = &mote;
+    entry.m_frequency = MinMaxRange(0.1f, 0.3f);
+    game.m_particles = {entry};
+    Frames(1);
+    ASSERT_EQ(Spawned(game), 9) << "twice a life of 0.4 s over the period's 0.1 s, and one";
+    const size_t objects = scene.Objects().size();
+    std::vector<int> lit(9, 0); // each copy's particles in the previous frame
+    int spawns = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        Frames(1);
+        for (int i = 0; i < 9; ++i) {
+            const GameObject& copy = game.transform().Children()[i]->gameObject();
+            const int count = copy.GetComponent<ParticleSystem>()->ParticleCount();
+            spawns += count > lit[i];
+            lit[i] = count;
+        }
+    }
+    EXPECT_EQ(scene.Objects().size(), objects) << "no copy made in the level";
+    EXPECT_GE(spawns, 30) << "a spawn at least every 0.3 s";
+}
+
 SinMotion& Motion(Scene& scene, Vec3 scale = {1, 1, 1}) {
     GameObject& o = scene.CreateObject("Buoy");
     o.transform().SetLocalScale(scale);

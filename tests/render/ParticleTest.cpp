@@ -6,6 +6,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ParticleSystemRenderer.h"
 
+#include <limits>
+#include <vector>
+
 namespace sl::test {
 namespace {
 
@@ -38,6 +41,45 @@ TEST_F(Particles, BurstParticlesLiveTheirLifetimeAndThenTheSystemIsDead) {
     s.Simulate(0.1f);
     EXPECT_EQ(s.ParticleCount(), 0);
     EXPECT_FALSE(s.IsAlive());
+}
+
+// How long a play stays alive at most, from its emission's end and its particles' lives:
+// stepped in 60ths of a second, a system is found dead within two steps after it.
+TEST_F(Particles, LongestPlayBoundsHowLongAPlayStaysAlive) {
+    struct Case {
+        const char* name;
+        float duration, rate, lifetime;
+        std::vector<ParticleBurst> bursts;
+        float longest;
+    };
+    const Case cases[] = {
+        {"a burst outliving the emission", 0.3f, 0, 0.9f, {{0, 1}}, 0.9f},
+        {"the emission outliving its burst", 1, 0, 0.2f, {{0.5f, 2}}, 1},
+        {"a late burst", 1, 0, 0.8f, {{0.2f, 1}, {0.6f, 3}}, 1.4f},
+        {"a steady rate", 0.5f, 10, 0.4f, {}, 0.9f},
+        {"a burst after the end never fires", 1, 0, 5, {{1.2f, 4}}, 1},
+        {"nothing emitted", 0.7f, 0, 3, {}, 0.7f},
+    };
+    constexpr float kStep = 1.0f / 60;
+    for (const Case& c : cases) {
+        ParticleSystem& s = AddSystem();
+        s.looping = false;
+        s.duration = c.duration;
+        s.emissionRate = c.rate;
+        s.startLifetime = {c.lifetime, c.lifetime};
+        s.bursts = c.bursts;
+        EXPECT_FLOAT_EQ(s.LongestPlay(), c.longest) << c.name;
+        float alive = 0;
+        while (s.IsAlive() && alive < 10) {
+            s.Simulate(kStep);
+            alive += kStep;
+        }
+        EXPECT_GT(alive, c.longest - kStep) << c.name;
+        EXPECT_LT(alive, c.longest + 2.5f * kStep) << c.name;
+    }
+    ParticleSystem& looping = AddSystem();
+    looping.looping = true;
+    EXPECT_EQ(looping.LongestPlay(), std::numeric_limits<float>::infinity());
 }
 
 TEST_F(Particles, RateEmitsOverTimeAndStopEndsEmissionButNotTheParticles) {

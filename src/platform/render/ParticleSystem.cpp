@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sl {
 
@@ -64,6 +65,26 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
     m_particles.clear();
+}
+
+float ParticleSystem::LongestPlay() const {
+    if (looping) return std::numeric_limits<float>::infinity();
+    // The last particle is born at the end of the emission (a burst's time) and lives at most
+    // the longer end of the lifetimes.
+    float lastBirth = -1;
+    if (emissionRate > 0) lastBirth = duration;
+    for (const ParticleBurst& b : bursts)
+        if (b.count > 0 && b.time < duration) lastBirth = std::max(lastBirth, b.time);
+    const float lifetime = std::max({1e-3f, startLifetime.x, startLifetime.y});
+    return lastBirth < 0 ? duration : std::max(duration, lastBirth + lifetime);
+}
+
+void ParticleSystem::ReserveForPlay() {
+    // Bursts may all land within one life, and the steady emission adds its rate times a life.
+    double most = std::ceil(emissionRate * std::max(startLifetime.x, startLifetime.y)) + 1;
+    for (const ParticleBurst& b : bursts)
+        most += b.count;
+    m_particles.reserve(static_cast<size_t>(std::min(most, static_cast<double>(maxParticles))));
 }
 
 bool ParticleSystem::IsEmitting() const {

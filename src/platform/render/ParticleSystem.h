@@ -58,6 +58,13 @@ public:
     bool IsEmitting() const;
     /// Emitting, or with particles still alive.
     bool IsAlive() const { return IsEmitting() || !m_particles.empty(); }
+    /// How long a play from its start stays alive at most, in seconds of its own time: found dead
+    /// within two steps past that (a particle is born at the end of the step its time falls
+    /// in); infinite for a looping system.
+    float LongestPlay() const;
+    /// Keeps room for the most particles a play can have alive at once, so that a play makes
+    /// no allocation.
+    void ReserveForPlay();
     int ParticleCount() const { return static_cast<int>(m_particles.size()); }
     /// Copies up to `capacity` live particles into `out`; returns how many it copied.
     int GetParticles(Particle* out, int capacity) const;
