@@ -11,6 +11,7 @@
 
 #include "platform/data/JsonDocument.h"
 #include "platform/scene/DataNode.h"
+#include "support/PngBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -396,6 +397,18 @@ void CopyIcon(const Project& p, const std::string& to) {
     fs::copy_file(fs::path(SL_SOURCE_DIR) / "assets/icons/stretchling-16.png", p.Dir() / to);
 }
 
+// A sprite of the level drawn from sprites/sheet.png holding `bytes`.
+void AddSheet(const Project& p, const std::string& bytes) {
+    Spit(p.Dir() / "assets/sprites/sheet.png", bytes);
+    AddSprite(p, "sprites/sheet.png");
+}
+
+std::string GreyPng(uint32_t width, uint32_t height) {
+    return sl::test::PngFileBytes({{"IHDR", sl::test::PngHeader(width, height, 8, 0)},
+                                   {"IDAT", sl::test::PngStored(std::string("\0\x10\x20", 3))},
+                                   {"IEND", ""}});
+}
+
 const Prepared kPrepared[] = {
     {"objects nested 20000 deep",
      [](const Project& p) {
@@ -438,6 +451,24 @@ const Prepared kPrepared[] = {
                        "\"SpriteRenderer\", \"sprite\": \"sprites/sheet.png#b\"}]}");
      },
      "", Outcome::Runs, "sheet.json: malformed JSON"},
+    // Broken sheets: the decoder's own messages stay off the console; the one line is the game's.
+    {"truncated PNG",
+     [](const Project& p) {
+         const std::string png = GreyPng(2, 1);
+         AddSheet(p, png.substr(0, png.size() - 20));
+     },
+     "", Outcome::Runs, "cannot decode"},
+    {"PNG with a bad CRC",
+     [](const Project& p) {
+         std::string png = GreyPng(2, 1);
+         png[png.size() - 13] ^= 0x55;
+         AddSheet(p, png);
+     },
+     "", Outcome::Runs, "CRC error"},
+    {"PNG of a huge declared size", [](const Project& p) { AddSheet(p, GreyPng(60000, 60000)); },
+     "", Outcome::Runs, "sheet.png: is 60000 by 60000 pixels; an image may have at most 8192"},
+    {"text file named .png", [](const Project& p) { AddSheet(p, "GIF89a? no, words"); }, "",
+     Outcome::Runs, "sheet.png: not a PNG file"},
     {"scene file linked from outside scenes/",
      [](const Project& p) { LinkOut(p, "scenes/level.json"); }, "", Outcome::Fails,
      "level.json: leads outside scenes/ through a symbolic link"},

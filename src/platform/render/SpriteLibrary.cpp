@@ -3,14 +3,10 @@
 #include "platform/base/Log.h"
 #include "platform/data/ContainedPath.h"
 #include "platform/data/JsonDocument.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/SpriteSheet.h"
 
-#include <SDL_image.h>
-
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -72,53 +68,11 @@ Sprite Placeholder(const std::string& reference, const std::string& why) {
     return Finished(frame);
 }
 
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        m_saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (m_saved >= 0) {
-            dup2(m_saved, STDERR_FILENO);
-            close(m_saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int m_saved = -1;
-};
-
 std::shared_ptr<SpriteSheet> LoadSheet(const std::string& file, std::string& error) {
     auto& sheets = Lib().sheets;
     if (auto it = sheets.find(file); it != sheets.end()) return it->second;
-    SDL_Surface* raw = nullptr;
-    {
-        // libpng writes its own line about a corrupt file to stderr before failing; the line
-        // logged below is the one that names the sprite, so libpng's is held back.
-        const QuietStderr quiet;
-        raw = IMG_Load(file.c_str());
-    }
-    if (!raw) {
-        std::error_code ec;
-        error = std::filesystem::exists(file, ec) ? "cannot decode " + file + ": " + IMG_GetError()
-                                                  : "file not found: " + file;
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!argb) {
-        error = "cannot convert " + file + ": " + SDL_GetError();
-        return nullptr;
-    }
+    SDL_Surface* argb = LoadImageFile(file, error);
+    if (!argb) return nullptr;
     auto sheet = std::make_shared<SpriteSheet>(argb);
     sheets.emplace(file, sheet);
     return sheet;
