@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game in a window under Xvfb, played with real key presses (XTest, through xdotool): the
 title's settings line, the music volume, a control remapped, the pause menu's Quit with its
-question; then the save file, and a second start that reads both back.
+question; then the save file, and a second start that reads both back. And SIGINT and SIGTERM
+sent to a windowed game: a clean end, as a quit.
 
 Usage: window_keys_test.py GAME_BINARY PROJECT_DIR. Exits 77 (skipped) without xvfb-run.
 
@@ -14,6 +15,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -173,6 +175,39 @@ class WindowKeys(unittest.TestCase):
         again = self.start("second")
         self.assertEqual(again.open_settings(), music - 10)
         self.assertEqual(again.quit("k"), 0, again.stderr())
+
+
+class WindowSignals(unittest.TestCase):
+    """A stop signal ends a windowed run as a quit does: exit 0, no line, the trace's
+    final state written, the recording whole, the save file as the last change left it."""
+
+    def test_sigint_and_sigterm_end_the_run_cleanly(self):
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=sig.name):
+                folder = pathlib.Path(tempfile.mkdtemp(prefix="sl-xsignal-"))
+                self.addCleanup(shutil.rmtree, folder, True)
+                game = Game(WindowKeys.binary, WindowKeys.project, str(folder / "save"), folder,
+                            sig.name)
+                self.addCleanup(game.close)
+                music = game.open_settings()
+                quieter = f"Music {music - 10}%"
+                game.press("Left", menu_line("settings", lambda l: l == quieter), quieter)
+                game.proc.send_signal(sig)
+                self.assertEqual(game.proc.wait(timeout=STEP_SECONDS), 0, game.stderr())
+                # Only the note of a machine without a sound card may be there.
+                lines = [l for l in game.stderr().splitlines()
+                         if not l.startswith("[warning] cannot open audio device")]
+                self.assertEqual(lines, [])
+                trace = game.trace.path.read_text()
+                self.assertTrue(trace.endswith("\n"))
+                last = json.loads(trace.splitlines()[-1])
+                self.assertEqual(last["event"], "state", last)
+                recording = game.recording.path.read_text()
+                self.assertTrue(recording.endswith("\n"))
+                self.assertRegex(recording, r"\d+ key Left up\n")
+                self.assertEqual(list(folder.glob("*.part")) + list(folder.glob("save/*.tmp*")), [])
+                saved = json.loads((folder / "save" / "save.json").read_text())["settings"]
+                self.assertAlmostEqual(saved["musicVolume"], (music - 10) / 100, places=3)
 
 
 def main():

@@ -257,7 +257,7 @@ int Run(const CommandLine& cl) {
     } catch (const LoadError& e) {
         return Fail(e.what());
     }
-    if (cl.headless) CatchStopSignals();
+    CatchStopSignals();
     std::string error;
     if (!cl.trace.empty() && !Trace::Open(cl.trace, &error)) return Fail(error);
 
