@@ -276,6 +276,12 @@ const Case kCases[] = {
     {"solver iterations that would hang", "project.json", "\"pixelsPerUnit\": 1",
      "\"pixelsPerUnit\": 1, \"velocityIterations\": 2e9", "", Outcome::Fails,
      "project.json: velocityIterations: must be within 1..100, found 2e+09"},
+    {"bindings of the wrong type in the project", "project.json", "\"pixelsPerUnit\": 1",
+     "\"pixelsPerUnit\": 1, \"bindings\": 7", "", Outcome::Fails,
+     "project.json: bindings: expected an object"},
+    {"unknown key in the project's bindings", "project.json", "\"pixelsPerUnit\": 1",
+     "\"pixelsPerUnit\": 1, \"bindings\": {\"buttons\": {\"Jump\": {\"keys\": [\"Nokey\"]}}}", "",
+     Outcome::Fails, "project.json: bindings.buttons.Jump.keys: unknown key 'Nokey'"},
     {"input script read from /dev/zero", "", "", "", "--input /dev/zero", Outcome::Fails,
      "/dev/zero: the input script is larger than 67108864 bytes"},
     {"bindings read from /dev/zero", "", "", "", "--bindings /dev/zero", Outcome::Fails,
@@ -333,12 +339,13 @@ TEST_P(BadInput, RunsOrFailsWithOneClearLine) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInput, testing::ValuesIn(kCases), TestName<Case>);
 
-// The level check loads scenes as play does, so it refuses the same scene data with the same
-// line (among its findings on the fixture's other, unfinished scenes).
+// The level check reads the project and loads scenes as play does, so it refuses the same data
+// with the same line (among its findings on the fixture's other, unfinished scenes).
 std::vector<Case> SceneRefusals() {
     std::vector<Case> out;
     for (const Case& c : kCases)
-        if (c.outcome == Outcome::Fails && std::string(c.file) == kLevel && !*c.args)
+        if (c.outcome == Outcome::Fails && *c.from &&
+            (std::string(c.file) == kLevel || std::string(c.file) == "project.json") && !*c.args)
             out.push_back(c);
     return out;
 }

@@ -35,17 +35,21 @@ struct MediaSession::Parts {
     }
 };
 
+Bindings ProjectBindings(const Project* project) {
+    if (!project || project->bindingsJson.empty()) return Bindings::Defaults();
+    return Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+}
+
 std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project* project,
                                                   const MediaOptions& options, std::string* error) {
     auto parts = std::make_unique<Parts>();
     parts->engine = &engine;
     // The player's remapping lies over the project's bindings, a --bindings file over both;
     // without the remapping, the same file over the project's are the defaults to go back to.
-    Bindings defaults = Bindings::Defaults();
+    Bindings defaults;
     Bindings bindings;
     try {
-        if (project && !project->bindingsJson.empty())
-            defaults = Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
+        defaults = ProjectBindings(project);
         bindings = ApplyRemapped(defaults, options.remapped, options.remappedFrom);
         if (!options.bindingsFile.empty()) {
             std::string text, why;

@@ -40,6 +40,10 @@ struct MediaOptions {
     std::string scriptFile;              // names the script in the error line
 };
 
+/// The project's own bindings as play reads them (the built-in ones when it names none); throws
+/// LoadError naming project.json for a fault.
+Bindings ProjectBindings(const Project* project);
+
 class MediaSession {
 public:
     /// Starts everything and adds the engine modules; null with a one-line `error` (a bad

@@ -243,6 +243,12 @@ int Run(const CommandLine& cl) {
         if (cl.sceneFile.empty() || cl.check) return Fail(e.what());
     }
     if (cl.check) {
+        // The project's bindings are refused here as play would refuse them.
+        try {
+            ProjectBindings(project.get());
+        } catch (const LoadError& e) {
+            return Fail(e.what());
+        }
         // No window, no sound card, no trace: the scenes are loaded and checked, not played.
         Engine engine;
         engine.SetProject(project);
