@@ -45,6 +45,7 @@ public:
     }
     const StepTimes& Times() const { return m_times; }
 
+    ModulePhase Phase() const override { return ModulePhase::Physics; }
     void FixedStep(float dt) override {
         if (!m_timing) return m_world.FixedStep(dt);
         const auto start = std::chrono::steady_clock::now();
@@ -76,8 +77,7 @@ enum class Drawing { Off, EveryFrame };
 /// Whether the run adds what the binary adds before its first scene (restart, pause, rewind).
 enum class RunControls { Off, AsTheBinary };
 
-/// One headless run of the project, seeded as the game binary seeds it by default. The modules
-/// run in the game binary's order: physics, input, drawing, audio.
+/// One headless run of the project, seeded as the game binary seeds it by default.
 class HeadlessGame {
     std::shared_ptr<const Project> m_project; // first: the members below read it
 
@@ -94,6 +94,7 @@ public:
         std::string note, error;
         m_audio =
             std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
+        engine.AddModule(*m_audio);
         if (controls == RunControls::AsTheBinary) RunStartHook(engine);
     }
 

@@ -36,6 +36,7 @@ public:
     LevelRewind& operator=(const LevelRewind&) = delete;
 
     static LevelRewind* Current();
+    ModulePhase Phase() const override { return ModulePhase::InputRecord; }
     void BeginFrame() override;
     void BeforeSceneAdopt() override;
 

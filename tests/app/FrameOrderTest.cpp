@@ -1,4 +1,6 @@
+#include "data/TempTree.h"
 #include "platform/base/EngineModule.h"
+#include "platform/base/Log.h"
 #include "platform/time/Sequence.h"
 #include "support/EngineFixture.h"
 
@@ -8,16 +10,34 @@ using namespace sl;
 using sl::test::EngineFixture;
 using sl::test::ProbeLog;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
 struct LoggingModule final : EngineModule {
     std::vector<std::string>* log;
     explicit LoggingModule(std::vector<std::string>& l) : log(&l) {}
+    ModulePhase Phase() const override { return ModulePhase::Input; }
     void BeginFrame() override { log->push_back("input"); }
     void FixedStep(float) override { log->push_back("physics"); }
     void Draw() override { log->push_back("draw"); }
     void AudioUpkeep() override { log->push_back("audio"); }
+};
+
+// Writes "name.hook" for every hook it is called for.
+struct PhaseModule final : EngineModule {
+    std::vector<std::string>* log;
+    std::string name;
+    ModulePhase phase;
+    PhaseModule(std::vector<std::string>& l, std::string n, ModulePhase p)
+        : log(&l), name(std::move(n)), phase(p) {}
+    ModulePhase Phase() const override { return phase; }
+    void Note(const char* hook) const { log->push_back(name + "." + hook); }
+    void BeginFrame() override { Note("BeginFrame"); }
+    void FixedStep(float) override { Note("FixedStep"); }
+    void Draw() override { Note("Draw"); }
+    void AudioUpkeep() override { Note("AudioUpkeep"); }
+    void BeforeSceneAdopt() override { Note("BeforeSceneAdopt"); }
 };
 
 class FrameOrder : public EngineFixture {
@@ -56,6 +76,60 @@ TEST_F(FrameOrder, OneFrameRunsItsStepsInOrder) {
                             "Host.LateUpdate", "Late.LateUpdate", "draw", "audio", "seq:endOfFrame",
                             "Doomed.OnDisable", "Doomed.OnDestroy"))
         << "an object destroyed before the frame gets no per-frame handlers";
+}
+
+TEST_F(FrameOrder, ModulesRunInPhaseOrderWhateverOrderTheyWereAddedIn) {
+    std::vector<std::string> calls;
+    PhaseModule audio(calls, "audio", ModulePhase::Audio);
+    PhaseModule draw(calls, "draw", ModulePhase::Draw);
+    PhaseModule physics(calls, "physics", ModulePhase::Physics);
+    PhaseModule recorder(calls, "recorder", ModulePhase::InputRecord);
+    PhaseModule input(calls, "input", ModulePhase::Input);
+    PhaseModule rewind(calls, "rewind", ModulePhase::InputRecord);
+    for (PhaseModule* m : {&audio, &recorder, &draw, &physics, &input, &rewind})
+        ASSERT_TRUE(engine.AddModule(*m));
+    Frames(1, 1.5 * kFrame); // one fixed step
+    EXPECT_THAT(calls, ElementsAre("input.BeginFrame", "recorder.BeginFrame", "rewind.BeginFrame",
+                                   "physics.BeginFrame", "draw.BeginFrame", "audio.BeginFrame",
+                                   "input.FixedStep", "recorder.FixedStep", "rewind.FixedStep",
+                                   "physics.FixedStep", "draw.FixedStep", "audio.FixedStep",
+                                   "input.Draw", "recorder.Draw", "rewind.Draw", "physics.Draw",
+                                   "draw.Draw", "audio.Draw", "input.AudioUpkeep",
+                                   "recorder.AudioUpkeep", "rewind.AudioUpkeep",
+                                   "physics.AudioUpkeep", "draw.AudioUpkeep", "audio.AudioUpkeep"))
+        << "by phase; within one, in the order added";
+
+    // Taken out and added again, a module goes back to its phase's place (the last of it).
+    engine.RemoveModule(recorder);
+    engine.RemoveModule(input);
+    ASSERT_TRUE(engine.AddModule(recorder));
+    ASSERT_TRUE(engine.AddModule(input));
+    calls.clear();
+    sl::test::TempTree files;
+    files.Write("empty.json", R"({"objects": []})");
+    ASSERT_TRUE(engine.LoadSceneFile(files.Path("empty.json")));
+    EXPECT_THAT(calls, ElementsAre("input.BeforeSceneAdopt", "rewind.BeforeSceneAdopt",
+                                   "recorder.BeforeSceneAdopt", "physics.BeforeSceneAdopt",
+                                   "draw.BeforeSceneAdopt", "audio.BeforeSceneAdopt"));
+}
+
+TEST_F(FrameOrder, AModuleAddedTwiceOrWithNoPhaseIsRefusedWithOneLine) {
+    std::vector<std::string> calls, errors;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    PhaseModule physics(calls, "physics", ModulePhase::Physics);
+    PhaseModule stray(calls, "stray", static_cast<ModulePhase>(200));
+    EXPECT_TRUE(engine.AddModule(physics));
+    EXPECT_FALSE(engine.AddModule(physics));
+    EXPECT_FALSE(engine.AddModule(stray));
+    Log::SetSink({});
+    ASSERT_EQ(errors.size(), 2u) << "one line each";
+    EXPECT_THAT(errors[0], HasSubstr("physics module added a second time"));
+    EXPECT_THAT(errors[1], HasSubstr("no phase of the frame (200)"));
+    Frames(1, 1.5 * kFrame); // one fixed step
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "physics.FixedStep"), 1) << "once a step";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "stray.FixedStep"), 0);
 }
 
 TEST_F(FrameOrder, FixedStepsFollowTheAccumulatedScaledTime) {

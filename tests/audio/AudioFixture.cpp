@@ -32,8 +32,7 @@ AudioFixture::AudioFixture() {
     Random::Seed(1);
 }
 
-AudioFixture::~AudioFixture() {
-}
+AudioFixture::~AudioFixture() {}
 
 std::unique_ptr<AudioModule> AudioFixture::NewLoopbackModule(Engine& engine) {
     PinOpenAlSettings();
@@ -41,7 +40,9 @@ std::unique_ptr<AudioModule> AudioFixture::NewLoopbackModule(Engine& engine) {
     auto device = AudioDevice::OpenLoopback(48000, &error);
     if (!device) throw std::runtime_error(error);
     device->SetCapture(true);
-    return std::make_unique<AudioModule>(engine, std::move(device));
+    auto module = std::make_unique<AudioModule>(engine, std::move(device));
+    engine.AddModule(*module);
+    return module;
 }
 
 GameObject& AudioFixture::NewListener(Scene& scene) {

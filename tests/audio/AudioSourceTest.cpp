@@ -111,6 +111,7 @@ TEST_F(Sources, EachEnginesSourcesPlayOnThatEnginesDeviceOnly) {
     // source still plays on the first engine's device.
     Engine other;
     AudioModule otherAudio{other, sl::test::PinnedLoopback()};
+    other.AddModule(otherAudio);
     AudioDevice& otherDevice = *otherAudio.Device();
     AudioSource& otherSource = other.GetScene().CreateObject("Speaker").AddComponent<AudioSource>();
     source.SetClip(ToneClip("tone", 1));

@@ -26,6 +26,7 @@ protected:
     AudioModule module{engine, sl::test::PinnedLoopback()};
 
     void SetUp() override {
+        engine.AddModule(module);
         RegisterCoreTypes();
         RegisterAudioTypes();
         TypeInfo::Register(SystemMain::StaticType());
@@ -45,9 +46,7 @@ protected:
             {"name": "Main", "components": [{"type": "SystemMain", "m_systems": [{"ref": "Audio"}],
               "m_music": {"ref": "theme"}, "m_soundAmbient": {"ref": "wind"}}]}]})");
     }
-    void TearDown() override {
-        AudioClipLibrary::SetAssetRoot(SL_SOURCE_DIR "/assets");
-    }
+    void TearDown() override { AudioClipLibrary::SetAssetRoot(SL_SOURCE_DIR "/assets"); }
 
     std::vector<std::string> SoundLines(const std::string& path) const {
         std::ifstream in(path);

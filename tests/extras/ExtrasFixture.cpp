@@ -58,6 +58,7 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
     engine.AddModule(input);
     engine.AddModule(*world);
     audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
+    engine.AddModule(*audioModule);
     Load(firstScene);
     controls = &LevelControls::Create(engine);
 }

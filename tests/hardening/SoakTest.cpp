@@ -108,6 +108,7 @@ TEST_P(Soak, TheBodyStaysWholeUnderRandomInput) {
     SpriteLibrary::SetRoot(project->Dir() + "/assets");
     std::string note, error;
     AudioModule audio(engine, AudioDevice::Open({true, ""}, &note, &error));
+    engine.AddModule(audio);
     PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
     engine.AddModule(physics);
     InputSystem input(engine,

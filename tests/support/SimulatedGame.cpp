@@ -8,6 +8,7 @@ void SimulatedGame::AttachModules() {
     engine.AddModule(world);
     engine.AddModule(input);
     audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
+    engine.AddModule(*audioModule);
 }
 
 void SimulatedGame::Frames(int n, double dt) {

@@ -44,6 +44,24 @@ void Engine::SetProject(std::shared_ptr<const Project> project) {
     if (m_project) m_clock.SetFixedDeltaTime(m_project->fixedStep);
 }
 
+bool Engine::AddModule(EngineModule& module) {
+    const ModulePhase phase = module.Phase();
+    if (phase >= ModulePhase::Count) {
+        Log::Error("engine: a module with no phase of the frame (" +
+                   std::to_string(static_cast<int>(phase)) + ") is not added");
+        return false;
+    }
+    if (std::ranges::find(m_modules, &module) != m_modules.end()) {
+        Log::Error(std::string("engine: a ") + ToString(phase) +
+                   " module added a second time is not added again");
+        return false;
+    }
+    const auto after = std::ranges::upper_bound(m_modules, phase, std::less{},
+                                                [](const EngineModule* m) { return m->Phase(); });
+    m_modules.insert(after, &module);
+    return true;
+}
+
 void Engine::RemoveModule(EngineModule& module) {
     std::erase(m_modules, &module);
     if (m_afterFrame.owner == &module) m_afterFrame = {};

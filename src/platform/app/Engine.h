@@ -57,7 +57,10 @@ public:
     void SetProject(std::shared_ptr<const Project> project);
     const Project* GetProject() const { return m_project.get(); }
 
-    void AddModule(EngineModule& module) override { m_modules.push_back(&module); }
+    /// Adds a module to the frame loop, after the modules of its phase and of the phases
+    /// before; one added twice, or whose phase is none of ModulePhase's, is refused with one
+    /// error line.
+    bool AddModule(EngineModule& module) override;
     void RemoveModule(EngineModule& module) override;
 
     /// Runs one frame that took `realSeconds`.
@@ -157,7 +160,7 @@ private:
     std::unique_ptr<TemplateStore> m_templates;
     Scene m_scene{Scene::Kind::Live};
     std::shared_ptr<const Project> m_project;
-    std::vector<EngineModule*> m_modules;
+    std::vector<EngineModule*> m_modules; // in phase order
     std::string m_activeScene;
     std::string m_activeFile;                  // set when the running scene came from a file
     std::optional<PendingLoad> m_pendingLoad;  // a request, staged when it is run

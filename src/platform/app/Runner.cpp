@@ -191,6 +191,7 @@ public:
         // Taken before anything else makes objects: the object table is lent to the staging thread.
         StagedScene staged = firstScene.Take();
         m_audio = std::make_unique<AudioModule>(m_engine, std::move(audioDevice));
+        m_engine.AddModule(*m_audio);
         Trace::AddStateWriter(
             [this](TraceRecord& r) { r.Set("scene", m_engine.ActiveSceneName()); });
 

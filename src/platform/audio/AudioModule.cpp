@@ -12,13 +12,11 @@ namespace sl {
 
 AudioModule::AudioModule(ModuleHost& host, std::unique_ptr<AudioDevice> device)
     : m_host(host), m_device(std::move(device)) {
-    m_host.AddModule(*this);
     m_host.GetScene().GetServices().Set(m_device.get());
 }
 
 AudioModule::~AudioModule() {
     m_host.GetScene().GetServices().Withdraw(m_device.get());
-    m_host.RemoveModule(*this);
 }
 
 void AudioModule::AudioUpkeep() {

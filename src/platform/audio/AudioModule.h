@@ -14,12 +14,13 @@ class ModuleHost;
 class AudioModule final : public EngineModule {
 public:
     /// Drives `device` (which may be absent: then sources stay silent) for the engine behind
-    /// `host`.
+    /// `host`, once its owner adds it there.
     AudioModule(ModuleHost& host, std::unique_ptr<AudioDevice> device);
     ~AudioModule() override;
     AudioModule(const AudioModule&) = delete;
     AudioModule& operator=(const AudioModule&) = delete;
 
+    ModulePhase Phase() const override { return ModulePhase::Audio; }
     void AudioUpkeep() override;
     void Resimulation(bool on) override {
         if (m_device) m_device->SetSilentStarts(on);

@@ -23,6 +23,7 @@ class InputRecorder : public EngineModule {
 public:
     InputRecorder(ModuleHost& host, const InputSystem& input, std::ostream* live = nullptr);
 
+    ModulePhase Phase() const override { return ModulePhase::InputRecord; }
     void BeginFrame() override;
     const std::vector<InputEvent>& Events() const { return m_events; }
     /// The recording as script text.

@@ -43,6 +43,7 @@ public:
     static void CheckScript(const InputScript& script, const std::string& file,
                             const Bindings& bindings);
 
+    ModulePhase Phase() const override { return ModulePhase::Input; }
     void BeginFrame() override;
 
     /// What the game could read this frame, keys included.

@@ -26,6 +26,7 @@ public:
     const PhysicsSettings& Settings() const { return m_settings; }
     Scene& GetScene() const { return m_scene; }
 
+    ModulePhase Phase() const override { return ModulePhase::Physics; }
     void FixedStep(float dt) override;
     /// Applies pending scene changes at once (queries do this themselves).
     void Sync();

@@ -31,6 +31,7 @@ public:
     /// How many screenshots could not be written (each was logged).
     int FailedScreenshots() const { return m_failed; }
 
+    ModulePhase Phase() const override { return ModulePhase::Draw; }
     void Draw() override;
 
 private:

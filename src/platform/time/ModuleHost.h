@@ -13,7 +13,8 @@ class ModuleHost {
 public:
     virtual Scene& GetScene() = 0;
     virtual Clock& GetClock() = 0;
-    virtual void AddModule(EngineModule& module) = 0;
+    /// False when the module is refused (added already, or no phase of the frame).
+    virtual bool AddModule(EngineModule& module) = 0;
     virtual void RemoveModule(EngineModule& module) = 0;
     virtual void Quit() = 0;
     virtual void SetFocus(bool hasFocus) = 0;
