@@ -52,5 +52,15 @@ TEST_F(DeviceControls, RestartAndRewindFromTheControllerAndTheScreen) {
     EventInjector::DetachPad(pad);
 }
 
+TEST_F(DeviceControls, APressMadeWhileTheRewindPlaysTheLevelAgainCountsInTheNextFrame) {
+    Axis("Horizontal", 1);
+    Frames(90);
+    EventInjector::Key(Key::P, true);
+    EventInjector::Key(Key::P, false);
+    ASSERT_TRUE(LevelRewind::Current()->RewindTo(30));
+    Frames(1);
+    EXPECT_TRUE(controls->IsPaused()) << "the replayed frames left the press in the queue";
+}
+
 } // namespace
 } // namespace sl::test

@@ -286,7 +286,7 @@ void InputSystem::RemoveListener(EventListener& listener) {
 void InputSystem::BeginFrame() {
     if (m_deviceKeys) m_keys = *std::exchange(m_deviceKeys, std::nullopt);
     m_keys.BeginFrame();
-    if (m_live && m_devices->started) {
+    if (m_live && m_devices->started && !m_resimulating) {
         // Scanning for controllers takes milliseconds, so it waits until the first frame shows.
         if (++m_liveFrames == kPadsStartFrame) {
             m_devices->StartPads();

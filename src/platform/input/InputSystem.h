@@ -45,6 +45,10 @@ public:
 
     ModulePhase Phase() const override { return ModulePhase::Input; }
     void BeginFrame() override;
+    /// While the engine plays frames again, the devices are not polled: what the player does
+    /// meanwhile waits in SDL's queue for the first frame after, instead of going to a replayed
+    /// frame whose controls are the record's.
+    void Resimulation(bool on) override { m_resimulating = on; }
 
     /// What the game could read this frame, keys included.
     InputFrame CaptureFrame() const;
@@ -120,6 +124,7 @@ private:
     TouchVisibility m_touchShown;
     std::string m_mappings;
     int m_liveFrames = 0; // frames that polled the devices
+    bool m_resimulating = false;
     std::optional<InputFrame> m_replay;
     NameFilter m_replayLive = nullptr;
     std::optional<KeyboardState> m_deviceKeys; // held aside while a replayed frame runs
