@@ -60,7 +60,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         world->Step(dt, settings.velocityIterations, settings.positionIterations);
         box2dStepMicros = world->GetProfile().step * 1000.0;
     }
-    WriteBack();
+    WriteBack(dt);
     UpdateTriggers();
 }
 

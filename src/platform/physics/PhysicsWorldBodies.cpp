@@ -102,6 +102,12 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& rec, Rigidbody2D& rb) {
     const float angle = Radians(pose.angle);
     rec.body->SetTransform(p, angle);
     rec.body->SetAwake(true);
+    MayMove(static_cast<uint32_t>(rec.body->GetUserData().pointer - 1));
+    // A contact its shapes left is dropped in the step, which wakes the body on its other
+    // side, and no contact is then left to find that body by.
+    for (const b2ContactEdge* e = rec.body->GetContactList(); e; e = e->next)
+        if (const uintptr_t tag = e->other->GetUserData().pointer; tag != 0)
+            MayMove(static_cast<uint32_t>(tag - 1));
     rec.written = {p.x, p.y};
     rec.writtenAngle = angle;
     if (rec.freeze) RebuildFreeze(rec, rb);
@@ -130,15 +136,17 @@ void PhysicsWorld::Impl::ReleaseBody(PhysicsHandle h) {
 }
 
 void PhysicsWorld::Impl::RebuildFreeze(BodyRecord& rec, const Rigidbody2D& rb) {
+    const auto slot = static_cast<uint32_t>(rec.body->GetUserData().pointer - 1);
     if (rec.freeze) {
-        world->DestroyJoint(rec.freeze);
+        world->DestroyJoint(rec.freeze); // which wakes the body
         rec.freeze = nullptr;
+        MayMove(slot);
     }
     const int flags = rb.Constraints();
     const bool fixedRotation = (flags & kFreezeRotation) != 0;
     if (rec.body->IsFixedRotation() != fixedRotation) {
         rec.body->SetFixedRotation(fixedRotation);
-        MarkMass(static_cast<uint32_t>(rec.body->GetUserData().pointer - 1));
+        MarkMass(slot);
     }
     if (rec.body->GetType() != b2_dynamicBody) return;
     const bool fx = (flags & kFreezePositionX) != 0, fy = (flags & kFreezePositionY) != 0;
@@ -209,6 +217,7 @@ void PhysicsWorld::Impl::ApplyMass(BodyRecord& rec, const Rigidbody2D& rb) {
 
 void PhysicsWorld::Impl::SetBodyType(BodyRecord& rec, const Rigidbody2D& rb) {
     rec.body->SetType(ToB2(rb.BodyType()));
+    MovesUnknown();
     // Box2D drops the body's contacts and would find them again only after the next step,
     // untouched: a false exit and re-enter. Moving the body in place has them found and
     // updated within the next step.

@@ -176,7 +176,10 @@ static void BuildTilemap(b2Body& body, ColliderRecord& rec, const TilemapCollide
 }
 
 void PhysicsWorld::Impl::DestroyFixtures(ColliderRecord& rec) {
-    if (rec.body >= 0 && !rec.fixtures.empty()) MarkMass(static_cast<uint32_t>(rec.body));
+    if (!rec.fixtures.empty()) {
+        if (rec.body >= 0) MarkMass(static_cast<uint32_t>(rec.body));
+        MovesUnknown(); // Box2D wakes the bodies that touched the shapes
+    }
     for (b2Fixture* f : rec.fixtures)
         f->GetBody()->DestroyFixture(f);
     rec.fixtures.clear();
@@ -195,6 +198,7 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
         f->GetUserData().pointer = slot + 1;
         WakeAfterAdding(*f);
     }
+    if (!rec.fixtures.empty()) w.MovesUnknown();
     rec.built = true;
     rec.trigger = c.IsTrigger();
     rec.tilemap = dynamic_cast<const TilemapCollider2D*>(&c) != nullptr;

@@ -40,7 +40,9 @@ struct BodyRecord {
     /// Box2D's position (metres) and angle when last written to the object.
     Vec2 written{};
     float writtenAngle = 0;
-    bool massDirty = false; // listed in the world's mass queue
+    bool massDirty = false;  // listed in the world's mass queue
+    bool mayMove = false;    // listed in the world's `mayMove`
+    uint32_t writeIndex = 0; // its place in the world's write order
     /// The slots of the colliders shaped on this body.
     std::vector<uint32_t> colliders;
 };
@@ -187,6 +189,11 @@ struct PhysicsWorld::Impl final : SceneObserver {
     uint64_t placedBodiesEpoch = 0;
     std::vector<uint32_t> writeOrder; // body slots, parents before children
     bool writeOrderDirty = false;
+    /// The bodies the next step may move: those awake after the last write-back and those
+    /// touched since. `movesUnknown` has the next write-back look at every body instead.
+    std::vector<uint32_t> mayMove;
+    bool movesUnknown = true;
+    std::vector<uint32_t> nestedWritten; // WriteBack's
     uint64_t nextSerial = 1;
     std::vector<physics::TriggerPair> touching, touchingNext;
     std::unique_ptr<physics::TriggerContacts> triggerContacts;
@@ -255,7 +262,16 @@ struct PhysicsWorld::Impl final : SceneObserver {
     b2MassData AuthoredMass(const physics::BodyRecord& rec);
     void SetBodyType(physics::BodyRecord& rec, const Rigidbody2D& rb);
     void UpdateMasses();
-    void WriteBack();
+
+    // Writing back (WorldWriteBack.cpp).
+    void WriteBack(float dt);
+    /// The body may move at the next step (the game touched it: moved, woke, pushed it).
+    void MayMove(uint32_t bodySlot);
+    /// Shapes, joints or bodies came or went, which wakes bodies Box2D chooses: the next
+    /// write-back looks at every body.
+    void MovesUnknown() { movesUnknown = true; }
+    void TakeMoved(float dt);
+    void WriteBody(uint32_t slot);
 
     // Colliders (WorldColliders.cpp).
     void SyncColliders();

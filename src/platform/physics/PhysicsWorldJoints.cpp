@@ -31,6 +31,7 @@ void PhysicsWorld::Impl::DestroyJointsOn(uint32_t bodySlot) {
         if (!onBody) continue;
         world->DestroyJoint(rec.joint);
         rec.joint = nullptr;
+        MovesUnknown();
     }
 }
 
@@ -56,6 +57,7 @@ static void BuildHinge(PhysicsWorld::Impl& w, JointRecord& rec, HingeJoint2D& hi
     def.upperAngle = Radians(hinge.UpperAngle());
     rec.joint = w.world->CreateJoint(&def);
     own.body->SetAwake(true);
+    w.MovesUnknown();
 }
 
 void PhysicsWorld::Impl::SyncJoints() {
@@ -85,7 +87,10 @@ void PhysicsWorld::Impl::SyncJoints() {
         if (rec->joint && rec->version == hinge.Version() && SameHandle(rec->bodyA, a) &&
             SameHandle(rec->bodyB, b))
             continue;
-        if (rec->joint) world->DestroyJoint(rec->joint);
+        if (rec->joint) {
+            world->DestroyJoint(rec->joint);
+            MovesUnknown();
+        }
         rec->joint = nullptr;
         rec->bodyA = a;
         rec->bodyB = b;
@@ -98,7 +103,10 @@ void PhysicsWorld::Impl::SyncJoints() {
 void PhysicsWorld::Impl::ReleaseJoint(PhysicsHandle h) {
     JointRecord* rec = Joint(h);
     if (!rec) return;
-    if (rec->joint) world->DestroyJoint(rec->joint);
+    if (rec->joint) {
+        world->DestroyJoint(rec->joint);
+        MovesUnknown();
+    }
     if (HingeJoint2D* hinge = rec->component.Get()) hinge->Handle().Reset();
     joints.Remove(h.slot);
 }

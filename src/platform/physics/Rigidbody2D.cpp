@@ -22,6 +22,14 @@ Bound Find(const Rigidbody2D& rb, const PhysicsHandle& h) {
     return {world, world ? world->Body(h) : nullptr};
 }
 
+// The body of a component about to be changed, which may then move at the next step: every
+// change through the component may wake or push it.
+Bound Change(const Rigidbody2D& rb, const PhysicsHandle& h) {
+    const Bound b = Find(rb, h);
+    if (b) b.world->MayMove(h.slot);
+    return b;
+}
+
 b2Vec2 ToMetres(Vec2 v) {
     return {v.x / kUnits, v.y / kUnits};
 }
@@ -54,7 +62,7 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (m_bodyType == type) return;
     m_bodyType = type;
-    if (Bound b = Find(*this, m_handle)) b.world->SetBodyType(*b.rec, *this);
+    if (Bound b = Change(*this, m_handle)) b.world->SetBodyType(*b.rec, *this);
 }
 
 Vec2 Rigidbody2D::Velocity() const {
@@ -66,7 +74,7 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     m_velocity = velocity;
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetLinearVelocity(ToMetres(velocity));
+    if (Bound b = Change(*this, m_handle)) b.rec->body->SetLinearVelocity(ToMetres(velocity));
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -78,17 +86,18 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     // Box2D's fixed rotation only drops the inertia: a spin set directly would still turn it.
     if (m_constraints & kFreezeRotation) degreesPerSecond = 0;
     m_angularVelocity = degreesPerSecond;
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAngularVelocity(Radians(degreesPerSecond));
+    if (Bound b = Change(*this, m_handle))
+        b.rec->body->SetAngularVelocity(Radians(degreesPerSecond));
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
     m_gravityScale = scale;
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetGravityScale(scale);
+    if (Bound b = Change(*this, m_handle)) b.rec->body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetConstraints(int flags) {
     m_constraints = flags & kFreezeAll;
-    if (Bound b = Find(*this, m_handle)) {
+    if (Bound b = Change(*this, m_handle)) {
         b.world->RebuildFreeze(*b.rec, *this);
         b.world->UpdateMasses();
     }
@@ -102,17 +111,17 @@ float Rigidbody2D::Mass() const {
 
 void Rigidbody2D::SetMass(float mass) {
     m_mass = mass;
-    if (Bound b = Find(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
+    if (Bound b = Change(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
 }
 
 void Rigidbody2D::SetUseAutoMass(bool on) {
     m_useAutoMass = on;
-    if (Bound b = Find(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
+    if (Bound b = Change(*this, m_handle)) b.world->ApplyMass(*b.rec, *this);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
     m_drag = drag;
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetLinearDamping(drag);
+    if (Bound b = Change(*this, m_handle)) b.rec->body->SetLinearDamping(drag);
 }
 
 Vec2 Rigidbody2D::Position() const {
@@ -128,11 +137,11 @@ bool Rigidbody2D::IsSleeping() const {
 }
 
 void Rigidbody2D::WakeUp() {
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAwake(true);
+    if (Bound b = Change(*this, m_handle)) b.rec->body->SetAwake(true);
 }
 
 void Rigidbody2D::Sleep() {
-    if (Bound b = Find(*this, m_handle)) b.rec->body->SetAwake(false);
+    if (Bound b = Change(*this, m_handle)) b.rec->body->SetAwake(false);
 }
 
 } // namespace sl
