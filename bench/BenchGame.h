@@ -1,20 +1,19 @@
 #pragma once
 // The game put together headless for the benchmarks, as the game binary puts it together:
-// the project, audio on the loopback device, physics, the input layer with the project's
-// bindings and, when asked, drawing of every frame into the software canvas (shown nowhere,
-// as a window would show it). The physics module can time its fixed steps.
+// the project and the game's modules (GameModules: physics, the input layer with the
+// project's bindings, audio on the loopback device) and, when asked, drawing of every frame
+// into the software canvas (shown nowhere, as a window would show it). The physics module can
+// time its fixed steps.
 
 #include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
+#include "platform/app/GameModules.h"
+#include "platform/app/MediaSession.h"
 #include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/app/Runner.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
-#include "platform/input/Bindings.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderModule.h"
 
@@ -31,8 +30,9 @@ struct StepTimes {
     std::vector<double> layer, box2d;
 };
 
-/// The physics module in the engine's place, forwarding to the world; while timing, each fixed
-/// step's cost is kept. Storage is reserved before timing, so a timed step does not allocate.
+/// The physics module in the world's place in the engine, forwarding its steps to it; while
+/// timing, each fixed step's cost is kept. Storage is reserved before timing, so a timed step
+/// does not allocate.
 class TimedPhysics final : public EngineModule {
 public:
     explicit TimedPhysics(PhysicsWorld& world) : m_world(world) {}
@@ -60,6 +60,7 @@ public:
     void AudioUpkeep() override { m_world.AudioUpkeep(); }
     void BeforeSceneAdopt() override { m_world.BeforeSceneAdopt(); }
     void AfterSceneLoad() override { m_world.AfterSceneLoad(); }
+    void Resimulation(bool on) override { m_world.Resimulation(on); }
 
 private:
     PhysicsWorld& m_world;
@@ -88,13 +89,9 @@ public:
         Random::Seed(1);
         engine.SetProject(m_project);
         UseProjectAssets(*m_project);
+        engine.RemoveModule(world);
         engine.AddModule(physics);
-        engine.AddModule(m_input);
         if (drawing == Drawing::EveryFrame) StartDrawing();
-        std::string note, error;
-        m_audio =
-            std::make_unique<AudioModule>(engine, AudioDevice::Open({true, ""}, &note, &error));
-        engine.AddModule(*m_audio);
         if (controls == RunControls::AsTheBinary) RunStartHook(engine);
     }
 
@@ -104,23 +101,29 @@ public:
 
     /// Runs one frame of `seconds` (1/60 s unless told) with the scripted input of that frame.
     void Frame(const std::vector<InputEvent>& events, double seconds = 1.0 / 60.0) {
-        m_input.QueueScript(events);
+        m_modules.input.QueueScript(events);
         engine.RunFrame(seconds);
     }
 
     Engine engine;
-    PhysicsWorld world{engine.GetScene(), PhysicsSettingsFor(m_project.get())};
+
+private:
+    // Headless, as the binary's headless runs: no devices, audio on the loopback device.
+    static std::unique_ptr<AudioDevice> Loopback() {
+        std::string note, error;
+        return AudioDevice::Open({true, ""}, &note, &error);
+    }
+    GameModules m_modules{engine, m_project.get(), ProjectBindings(m_project.get()), false,
+                          Loopback()};
+
+public:
+    PhysicsWorld& world = m_modules.physics;
     TimedPhysics physics{world};
 
     /// The loopback device the run mixes its sounds on (absent when none opened).
-    const AudioDevice* Audio() const { return m_audio ? m_audio->Device() : nullptr; }
+    const AudioDevice* Audio() const { return m_modules.audio.Device(); }
 
 private:
-    static Bindings BindingsOf(const Project& project) {
-        return project.bindingsJson.empty()
-                   ? Bindings::Defaults()
-                   : Bindings::Parse(project.bindingsJson, project.Dir() + "/project.json");
-    }
     void StartDrawing() {
         m_canvas = Canvas::CreateSoftware(Canvas::kWidth, Canvas::kHeight, &m_error);
         if (!m_canvas) throw std::runtime_error(m_error);
@@ -132,8 +135,6 @@ private:
     }
 
     std::string m_error;
-    std::unique_ptr<AudioModule> m_audio;
-    InputSystem m_input{engine, BindingsOf(*m_project), false};
     std::unique_ptr<Canvas> m_canvas;
     DiscardPresenter m_presenter;
     std::unique_ptr<RenderModule> m_render;

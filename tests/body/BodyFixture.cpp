@@ -12,7 +12,6 @@ namespace sl::test {
 
 BodyScene::BodyScene() {
     Random::Seed(1);
-    AttachModules();
     scene.CreateObject("Main Camera").AddComponent<AudioListener>();
     SystemAudio& audio = scene.CreateObject("SystemAudio").AddComponent<SystemAudio>();
     audio.m_noDuplicateTime = 0;
@@ -50,8 +49,7 @@ BodyScene::BodyScene() {
         body->*field = NamedSprite(name);
 }
 
-BodyScene::~BodyScene() {
-}
+BodyScene::~BodyScene() {}
 
 BodyBlock& BodyScene::MakeBlock(Scene& in, const std::string& name, GameObject* parent) {
     GameObject& o = in.CreateObject(name, parent);

@@ -9,7 +9,6 @@
 #include "core/CoreTypes.h"
 #include "core/SystemTime.h"
 #include "extras/ExtrasTypes.h"
-#include "platform/app/ProjectSettings.h"
 #include "platform/app/Random.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
@@ -29,8 +28,8 @@ namespace sl::test {
 
 ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& firstScene,
                          bool liveDevices)
-    : ownedInput(std::make_unique<InputSystem>(engine, Bindings::Defaults(), liveDevices)),
-      input(*ownedInput) {
+    : project(std::make_shared<const Project>(Project::Load(projectDir))),
+      modules(engine, project.get(), Bindings::Defaults(), liveDevices, PinnedLoopback()) {
     RegisterCoreTypes();
     RegisterAudioTypes();
     RegisterBodyTypes();
@@ -38,7 +37,6 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
     RegisterExtrasTypes();
     engine.GetScene().Registry(AudioSource::StaticType());
     engine.GetScene().Registry(Splash::StaticType());
-    auto project = std::make_shared<const Project>(Project::Load(projectDir));
     const bool fixture = projectDir == SL_FIXTURES_DIR "/player/project";
     engine.SetProject(project);
     Random::Seed(1);
@@ -54,11 +52,6 @@ ExtrasScene::ExtrasScene(const std::string& projectDir, const std::string& first
     AudioClipLibrary::Clear();
     AudioClipLibrary::SetAssetRoot(fixture ? assets.Dir() : project->Dir() + "/assets");
     SpriteLibrary::SetRoot(project->Dir() + "/assets");
-    world = std::make_unique<PhysicsWorld>(engine.GetScene(), PhysicsSettingsFor(project.get()));
-    engine.AddModule(input);
-    engine.AddModule(*world);
-    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
-    engine.AddModule(*audioModule);
     Load(firstScene);
     controls = &LevelControls::Create(engine);
 }

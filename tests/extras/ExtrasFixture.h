@@ -5,9 +5,8 @@
 
 #include "extras/LevelControls.h"
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/app/GameModules.h"
+#include "platform/data/Project.h"
 #include "player/Player.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +53,9 @@ public:
     TempTree assets;
     TraceCapture trace;
     Engine engine;
-    std::unique_ptr<PhysicsWorld> world;
-    std::unique_ptr<InputSystem> ownedInput;
-    InputSystem& input;
-    std::unique_ptr<AudioModule> audioModule;
+    std::shared_ptr<const Project> project;
+    GameModules modules;
+    InputSystem& input = modules.input;
     LevelControls* controls = nullptr;
 
 private:

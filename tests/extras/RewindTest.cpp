@@ -49,7 +49,7 @@ TEST_P(RewindOn, ReturnsToTheStateOfTheEarlierFrame) {
     ASSERT_EQ(rewind().Frames(), static_cast<size_t>(c.frames));
     const int sounds = trace.Count("sound");
     const int scenes = trace.Count("scene");
-    AudioDevice& device = *audioModule->Device();
+    AudioDevice& device = *modules.audio.Device();
     for (int point : c.points) { // latest first: a rewind forgets the frames after it
         SCOPED_TRACE(point);
         device.SetCapture(true);

@@ -51,7 +51,7 @@ TEST_P(VolumeBy, ScalesWhatTheLoopbackRenders) {
     // A pause stops the sounds of the paused layers (a disabled source stops); the music it
     // keeps going by itself.
     if (c.type != AudioCue::Music) source->gameObject().SetLayer(eNoPause);
-    AudioDevice& device = *audioModule->Device();
+    AudioDevice& device = *modules.audio.Device();
     Frames(10);
     device.SetCapture(true);
     Frames(10);

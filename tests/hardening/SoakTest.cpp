@@ -17,16 +17,14 @@
 #include "core/CoreTypes.h"
 #include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
-#include "platform/app/ProjectSettings.h"
+#include "platform/app/GameModules.h"
+#include "platform/app/MediaSession.h"
 #include "platform/app/Random.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
-#include "platform/input/Bindings.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/SpriteLibrary.h"
 #include "player/PlayerTypes.h"
 
@@ -107,16 +105,9 @@ TEST_P(Soak, TheBodyStaysWholeUnderRandomInput) {
     AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");
     SpriteLibrary::SetRoot(project->Dir() + "/assets");
     std::string note, error;
-    AudioModule audio(engine, AudioDevice::Open({true, ""}, &note, &error));
-    engine.AddModule(audio);
-    PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));
-    engine.AddModule(physics);
-    InputSystem input(engine,
-                      project->bindingsJson.empty()
-                          ? Bindings::Defaults()
-                          : Bindings::Parse(project->bindingsJson, "project.json"),
-                      false);
-    engine.AddModule(input);
+    GameModules modules(engine, project.get(), ProjectBindings(project.get()), false,
+                        AudioDevice::Open({true, ""}, &note, &error));
+    InputSystem& input = modules.input;
     ASSERT_TRUE(level.isFile ? engine.LoadSceneFile(level.scene, &error)
                              : engine.LoadScene(level.scene, &error))
         << error;

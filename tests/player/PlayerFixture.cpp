@@ -31,7 +31,6 @@ PlayerScene::PlayerScene() {
     std::string error;
     if (!engine.LoadScene("Start", &error)) throw std::runtime_error(error);
     Random::Seed(1);
-    AttachModules();
     Scene::SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
         const std::string text = DescribeArg(arg);
         messages.push_back(std::string(name) + (text.empty() ? "" : "(" + text + ")"));

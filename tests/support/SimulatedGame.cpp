@@ -1,15 +1,6 @@
 #include "support/SimulatedGame.h"
 
-#include "support/PinnedAudio.h"
-
 namespace sl::test {
-
-void SimulatedGame::AttachModules() {
-    engine.AddModule(world);
-    engine.AddModule(input);
-    audioModule = std::make_unique<AudioModule>(engine, PinnedLoopback());
-    engine.AddModule(*audioModule);
-}
 
 void SimulatedGame::Frames(int n, double dt) {
     for (int i = 0; i < n; ++i, ++m_frame)

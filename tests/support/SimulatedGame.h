@@ -1,15 +1,14 @@
 #pragma once
-// What fixture scenes of the game share: an engine with real physics, the input layer driven
-// by script, the audio system's module on a pinned loopback device and the trace captured,
-// with helpers to press buttons and run frames.
+// What fixture scenes of the game share: an engine with the game's modules (real physics on
+// the default settings, the input layer with the default bindings driven by script, the audio
+// module on a pinned loopback device) and the trace captured, with helpers to press buttons
+// and run frames.
 
 #include "platform/app/Engine.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/app/GameModules.h"
+#include "support/PinnedAudio.h"
 #include "support/TraceCapture.h"
 
-#include <memory>
 #include <string>
 
 namespace sl::test {
@@ -17,9 +16,6 @@ namespace sl::test {
 class SimulatedGame {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
-
-    /// Adds physics, input and audio to the engine (call it where the fixture wants them).
-    void AttachModules();
 
     void Frames(int n, double dt = kFrame);
     void Down(const std::string& button);
@@ -37,9 +33,8 @@ protected:
     TraceCapture trace;
     Engine engine;
     Scene& scene = engine.GetScene();
-    PhysicsWorld world{scene};
-    InputSystem input{engine, Bindings::Defaults(), false};
-    std::unique_ptr<AudioModule> audioModule;
+    GameModules modules{engine, nullptr, Bindings::Defaults(), false, PinnedLoopback()};
+    InputSystem& input = modules.input;
     Scene templates{Scene::Kind::Inert};
 
 private:

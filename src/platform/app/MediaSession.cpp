@@ -17,7 +17,6 @@ namespace sl {
 
 struct MediaSession::Parts {
     Engine* engine = nullptr;
-    std::unique_ptr<InputSystem> input;
     std::unique_ptr<InputRecorder> recorder;
     std::unique_ptr<GameWindow> window;
     std::unique_ptr<Canvas> headlessCanvas;
@@ -29,7 +28,6 @@ struct MediaSession::Parts {
     ~Parts() {
         if (render) engine->RemoveModule(*render);
         if (recorder) engine->RemoveModule(*recorder);
-        if (input) engine->RemoveModule(*input);
         render.reset();
         window.reset();
     }
@@ -40,17 +38,14 @@ Bindings ProjectBindings(const Project* project) {
     return Bindings::Parse(project->bindingsJson, project->Dir() + "/project.json");
 }
 
-std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project* project,
-                                                  const MediaOptions& options, std::string* error) {
-    auto parts = std::make_unique<Parts>();
-    parts->engine = &engine;
+std::optional<RunBindings> MediaSession::ReadBindings(const Project* project,
+                                                      const MediaOptions& options,
+                                                      std::string* error) {
     // The player's remapping lies over the project's bindings, a --bindings file over both;
     // without the remapping, the same file over the project's are the defaults to go back to.
-    Bindings defaults;
-    Bindings bindings;
     try {
-        defaults = ProjectBindings(project);
-        bindings = ApplyRemapped(defaults, options.remapped, options.remappedFrom);
+        Bindings defaults = ProjectBindings(project);
+        Bindings bindings = ApplyRemapped(defaults, options.remapped, options.remappedFrom);
         if (!options.bindingsFile.empty()) {
             std::string text, why;
             if (!ReadTextFile(options.bindingsFile, kMaxDataFileBytes, text, why))
@@ -59,15 +54,19 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
             bindings = Bindings::ParseOver(text, options.bindingsFile, std::move(bindings));
         }
         if (options.script) InputSystem::CheckScript(*options.script, options.scriptFile, bindings);
+        return RunBindings{std::move(bindings), std::move(defaults)};
     } catch (const LoadError& e) {
         if (error) *error = e.what();
-        return nullptr;
+        return std::nullopt;
     }
-    parts->input = std::make_unique<InputSystem>(engine, std::move(bindings), !options.headless);
-    parts->input->SetDefaultBindings(std::move(defaults));
-    if (options.touchMode) parts->input->SetTouchMode(*options.touchMode);
-    parts->input->SetControllerMappings(options.controllerMappings);
-    engine.AddModule(*parts->input);
+}
+
+std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, InputSystem& input,
+                                                  const MediaOptions& options, std::string* error) {
+    auto parts = std::make_unique<Parts>();
+    parts->engine = &engine;
+    if (options.touchMode) input.SetTouchMode(*options.touchMode);
+    input.SetControllerMappings(options.controllerMappings);
     if (!options.record.empty()) {
         parts->recordPath = options.record;
         parts->recordFile.open(options.record);
@@ -75,8 +74,7 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
             if (error) *error = "cannot write the recording " + options.record;
             return nullptr;
         }
-        parts->recorder =
-            std::make_unique<InputRecorder>(engine, *parts->input, &parts->recordFile);
+        parts->recorder = std::make_unique<InputRecorder>(engine, input, &parts->recordFile);
         engine.AddModule(*parts->recorder);
     }
 
@@ -89,8 +87,7 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
     }
     Canvas* canvas = nullptr;
     if (!options.headless) {
-        parts->window =
-            GameWindow::Open(*parts->input, options.windowWidth, options.windowHeight, error);
+        parts->window = GameWindow::Open(input, options.windowWidth, options.windowHeight, error);
         if (!parts->window) return nullptr;
         parts->window->SetWholeSteps(options.wholeSteps);
         parts->window->SetFullscreen(options.fullscreen);
@@ -105,10 +102,10 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
         for (const ScreenshotRequest& s : options.screenshots)
             parts->render->AddScreenshot(s.frame, s.path);
         // Touch buttons belong to live play; headless screenshots show the game alone.
-        const InputSystem* input = parts->input.get();
+        const InputSystem* touch = &input;
         if (parts->window)
             parts->render->Drawer().AddOverlay(
-                [input](DrawContext& c) { input->DrawTouchButtons(c); });
+                [touch](DrawContext& c) { touch->DrawTouchButtons(c); });
         DebugOverlay* debug = &parts->debug;
         parts->render->Drawer().AddOverlay([debug](DrawContext& c) { debug->Draw(c); });
         engine.AddModule(*parts->render);
@@ -118,10 +115,6 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, const Project*
 
 MediaSession::MediaSession(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
 MediaSession::~MediaSession() = default;
-
-void MediaSession::Queue(const std::vector<InputEvent>& events) {
-    m_parts->input->QueueScript(events);
-}
 
 double MediaSession::FrameSeconds(double headlessStep) {
     return m_parts->window ? m_parts->window->FrameSeconds() : headlessStep;

@@ -1,8 +1,9 @@
 #pragma once
-// What a run sees and hears the player through, besides audio: the input system (with the
-// project's bindings, live devices only in a window), the window or the headless canvas, the
-// drawing with its overlays, screenshots and the recording of live play.
+// What a run sees and hears the player through, besides audio: the bindings of its input
+// system (the project's, the player's remapping, a bindings file), the window or the headless
+// canvas, the drawing with its overlays, screenshots and the recording of live play.
 
+#include "platform/input/Bindings.h"
 #include "platform/input/ControlRemap.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/TouchVisibility.h"
@@ -16,6 +17,7 @@
 namespace sl {
 
 class Engine;
+class InputSystem;
 class Project;
 
 struct ScreenshotRequest {
@@ -44,18 +46,26 @@ struct MediaOptions {
 /// LoadError naming project.json for a fault.
 Bindings ProjectBindings(const Project* project);
 
+/// The bindings a run plays with, and those "back to the defaults" returns to.
+struct RunBindings {
+    Bindings bindings;
+    Bindings defaults;
+};
+
 class MediaSession {
 public:
-    /// Starts everything and adds the engine modules; null with a one-line `error` (a bad
-    /// binding, no display).
-    static std::unique_ptr<MediaSession> Start(Engine& engine, const Project* project,
+    /// The project's bindings with the player's remapping over them and the bindings file over
+    /// both, checked against the script; none with a one-line `error`.
+    static std::optional<RunBindings> ReadBindings(const Project* project,
+                                                   const MediaOptions& options, std::string* error);
+    /// Sets `input` up for the run and starts the rest, adding its engine modules; null with a
+    /// one-line `error` (a recording or screenshot that cannot be written, no display).
+    static std::unique_ptr<MediaSession> Start(Engine& engine, InputSystem& input,
                                                const MediaOptions& options, std::string* error);
     ~MediaSession();
     MediaSession(const MediaSession&) = delete;
     MediaSession& operator=(const MediaSession&) = delete;
 
-    /// Scripted input for the coming frame.
-    void Queue(const std::vector<InputEvent>& events);
     /// How long the coming frame lasts: the fixed step headless, real time in a window.
     double FrameSeconds(double headlessStep);
     /// Keeps the window's size and fullscreen in the save data, and writes the recording;

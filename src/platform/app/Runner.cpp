@@ -4,6 +4,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/DataFolder.h"
 #include "platform/app/Engine.h"
+#include "platform/app/GameModules.h"
 #include "platform/app/LevelCheck.h"
 #include "platform/app/MediaSession.h"
 #include "platform/app/Platform.h"
@@ -12,7 +13,6 @@
 #include "platform/app/StopSignals.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/base/Log.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
@@ -57,11 +57,11 @@ void DisconnectTrace() {
     Trace::Close();
 }
 
-void ApplyInput(Engine& engine, MediaSession& media, const std::vector<InputEvent>& events) {
+void ApplyInput(Engine& engine, InputSystem& input, const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Focus) engine.SetFocus(e.on);
     // Buttons, axes and keys reach the game through the input layer.
-    media.Queue(events);
+    input.QueueScript(events);
 }
 
 // Where the save file lives. Headless runs are the tests' and the replays': they keep nothing
@@ -162,9 +162,6 @@ public:
             m_save.emplace(std::move(*folder));
         std::unique_ptr<AudioDevice> audioDevice = OpenAudio(m_cl);
         if (m_project) UseProjectAssets(*m_project);
-        m_physics = std::make_unique<PhysicsWorld>(m_engine.GetScene(),
-                                                   PhysicsSettingsFor(m_project.get()));
-        m_engine.AddModule(*m_physics);
         MediaOptions mediaOptions;
         mediaOptions.headless = m_cl.headless;
         mediaOptions.record = m_cl.record;
@@ -181,8 +178,18 @@ public:
         }
         if (m_project)
             mediaOptions.controllerMappings = InputSystem::MappingsFileIn(m_project->Dir());
+        std::optional<RunBindings> bindings =
+            MediaSession::ReadBindings(m_project.get(), mediaOptions, error);
+        if (!bindings) {
+            DisconnectTrace();
+            return false;
+        }
+        m_modules =
+            std::make_unique<GameModules>(m_engine, m_project.get(), std::move(bindings->bindings),
+                                          !m_cl.headless, std::move(audioDevice));
+        m_modules->input.SetDefaultBindings(std::move(bindings->defaults));
         FirstScene firstScene(m_engine, m_cl);
-        m_media = MediaSession::Start(m_engine, m_project.get(), mediaOptions, error);
+        m_media = MediaSession::Start(m_engine, m_modules->input, mediaOptions, error);
         if (!m_media) {
             firstScene.Wait(); // it may still write log lines to the trace
             DisconnectTrace();
@@ -190,8 +197,6 @@ public:
         }
         // Taken before anything else makes objects: the object table is lent to the staging thread.
         StagedScene staged = firstScene.Take();
-        m_audio = std::make_unique<AudioModule>(m_engine, std::move(audioDevice));
-        m_engine.AddModule(*m_audio);
         Trace::AddStateWriter(
             [this](TraceRecord& r) { r.Set("scene", m_engine.ActiveSceneName()); });
 
@@ -206,7 +211,7 @@ public:
     // One frame; false once the play is over (the frame count reached, or a quit).
     bool Frame() {
         if (m_cl.frames && m_frame > *m_cl.frames) return false;
-        ApplyInput(m_engine, *m_media, m_script.TakeFrame(m_frame));
+        ApplyInput(m_engine, m_modules->input, m_script.TakeFrame(m_frame));
         m_engine.RunFrame(m_media->FrameSeconds(m_cl.frameTime));
         if (StopSignalled()) m_engine.Quit();
         ++m_frame;
@@ -227,9 +232,8 @@ private:
     InputScript m_script;
     Engine m_engine;
     std::optional<SaveStore> m_save;
-    std::unique_ptr<PhysicsWorld> m_physics;
+    std::unique_ptr<GameModules> m_modules;
     std::unique_ptr<MediaSession> m_media;
-    std::unique_ptr<AudioModule> m_audio;
     uint64_t m_frame = 1;
 };
 
