@@ -69,12 +69,27 @@ class Game:
 
     def _focus(self):
         """Waits for the window, gives it the keyboard, and waits for the first scene."""
-        found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.proc.pid)],
-                               capture_output=True, text=True, timeout=STEP_SECONDS)
-        window = found.stdout.split()[0]
+        window = self._window()
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True,
                        timeout=STEP_SECONDS)
         self.wait(lambda e: e["event"] == "scene", "the first scene")
+
+    def _window(self):
+        """The game's window id. Polled rather than `search --sync`, which can stall for good
+        when a window of the display goes away while it walks the tree."""
+        deadline = time.monotonic() + STEP_SECONDS
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the game ended ({self.proc.returncode}) before its window")
+            try:
+                found = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)],
+                                       capture_output=True, text=True, timeout=10)
+                if found.stdout.split():
+                    return found.stdout.split()[0]
+            except subprocess.TimeoutExpired:
+                pass
+            time.sleep(0.1)
+        raise AssertionError(f"no window within {STEP_SECONDS} s")
 
     def events(self):
         return [json.loads(l) for l in self.trace.new_lines()]
