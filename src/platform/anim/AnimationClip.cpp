@@ -79,7 +79,7 @@ AnimationTrack ReadTrack(const DataNode& n, LoadContext& ctx) {
     const DataNode keys = n.Get("keys");
     if (!keys.IsArray() || keys.Size() == 0) ctx.Fail("expected a list of keys");
     for (size_t i = 0; i < keys.Size(); ++i) {
-        FieldScope at(ctx, "[" + std::to_string(i) + "]");
+        FieldScope at(ctx, i);
         t.keys.push_back(ReadKey(keys.At(i), t.property, ctx));
         if (i > 0 && t.keys[i].time < t.keys[i - 1].time) ctx.Fail("keys must not go back in time");
     }
@@ -154,7 +154,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Read(const DataNode& n, Load
         const DataNode tracks = n.Get("tracks");
         if (!tracks.IsArray()) ctx.Fail("expected a list");
         for (size_t i = 0; i < tracks.Size(); ++i) {
-            FieldScope at(ctx, "[" + std::to_string(i) + "]");
+            FieldScope at(ctx, i);
             clip->tracks.push_back(ReadTrack(tracks.At(i), ctx));
         }
     }
@@ -163,7 +163,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Read(const DataNode& n, Load
         const DataNode events = n.Get("events");
         if (!events.IsArray()) ctx.Fail("expected a list");
         for (size_t i = 0; i < events.Size(); ++i) {
-            FieldScope at(ctx, "[" + std::to_string(i) + "]");
+            FieldScope at(ctx, i);
             clip->events.push_back(ReadEvent(events.At(i), ctx));
         }
         std::stable_sort(clip->events.begin(), clip->events.end(),

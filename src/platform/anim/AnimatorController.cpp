@@ -103,7 +103,7 @@ AnimatorLayer ReadLayer(const AnimatorController& c, const DataNode& n, LoadCont
         const DataNode list = n.Get("transitions");
         if (!list.IsArray()) ctx.Fail("expected a list");
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope at(ctx, "[" + std::to_string(i) + "]");
+            FieldScope at(ctx, i);
             layer.transitions.push_back(ReadTransition(c, layer, list.At(i), ctx));
         }
     }
@@ -145,7 +145,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     const DataNode layers = root.Get("layers");
     if (!layers.IsArray() || layers.Size() == 0) ctx.Fail("expected a list of layers");
     for (size_t i = 0; i < layers.Size(); ++i) {
-        FieldScope at(ctx, "[" + std::to_string(i) + "]");
+        FieldScope at(ctx, i);
         c->layers.push_back(ReadLayer(*c, layers.At(i), ctx));
     }
     return c;

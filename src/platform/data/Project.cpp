@@ -19,10 +19,6 @@ constexpr double kLongestStep = 1;
 constexpr double kMostGravity = 1e6;
 constexpr double kMostIterations = 100;
 
-std::string Index(size_t i) {
-    return "[" + std::to_string(i) + "]";
-}
-
 // Reads one project.json onto a Project, member by member.
 class ProjectReader {
 public:
@@ -67,7 +63,7 @@ private:
         if (list.Size() > LayerTable::kCount)
             m_ctx.Fail("expected at most " + std::to_string(LayerTable::kCount) + " names");
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope item(m_ctx, Index(i));
+            FieldScope item(m_ctx, i);
             m_p.layers.SetName(static_cast<int>(i), list.At(i).AsString(m_ctx));
         }
         for (size_t i = 0; i < list.Size(); ++i)
@@ -79,7 +75,7 @@ private:
         const std::string& name = m_p.layers.Name(layer);
         for (int other = 0; other < LayerTable::kCount && !name.empty(); ++other) {
             if (other == layer || m_p.layers.Name(other) != name) continue;
-            FieldScope item(m_ctx, Index(static_cast<size_t>(layer)));
+            FieldScope item(m_ctx, static_cast<size_t>(layer));
             m_ctx.Fail("layer name '" + name + "' is also layer " + std::to_string(other));
         }
     }
@@ -89,7 +85,7 @@ private:
         FieldScope scope(m_ctx, "ignoreCollisions");
         RequireList(list, m_ctx);
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope item(m_ctx, Index(i));
+            FieldScope item(m_ctx, i);
             const DataNode pair = list.At(i);
             if (!pair.IsArray() || pair.Size() != 2) m_ctx.Fail("expected a list of 2 layer names");
             const int a = LayerAt(pair, 0);
@@ -100,7 +96,7 @@ private:
     }
 
     int LayerAt(const DataNode& pair, size_t i) {
-        FieldScope scope(m_ctx, Index(i));
+        FieldScope scope(m_ctx, i);
         const std::string name = pair.At(i).AsString(m_ctx);
         const int layer = m_p.layers.Find(name);
         if (layer < 0) m_ctx.Fail("unknown layer '" + name + "'");
@@ -113,7 +109,7 @@ private:
         RequireList(list, m_ctx);
         if (list.Size() == 0) m_ctx.Fail("expected at least one scene");
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope item(m_ctx, Index(i));
+            FieldScope item(m_ctx, i);
             m_p.scenes.push_back(ReadScene(list.At(i)));
         }
     }

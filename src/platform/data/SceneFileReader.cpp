@@ -15,10 +15,6 @@ constexpr double kMaxPosition = 1e6;
 constexpr double kMaxRotation = 1e6;
 constexpr double kMaxScale = 1e4;
 
-std::string Index(size_t i) {
-    return "[" + std::to_string(i) + "]";
-}
-
 // Names an object in the error lines raised while it is read.
 class ObjectScope {
 public:
@@ -53,39 +49,34 @@ Vec3 ReadVec3(const DataNode& node, Vec3 current, LoadContext& ctx) {
     return v;
 }
 
-void RequireMember(const DataNode& root, const char* key, LoadContext& ctx) {
-    if (root.Has(key)) return;
-    FieldScope scope(ctx, key);
-    ctx.Fail("missing");
-}
-
 } // namespace
 
 void ReadSceneFile(const DataNode& root, const FileSetup& setup) {
     SceneFileReader reader(setup);
-    LoadContext& ctx = reader.Context();
-    RequireObject(root, ctx);
-    RequireKnownKeys(root, ctx, {"templates", "objects"});
-    if (root.Has("templates")) reader.ReadTemplates(root.Get("templates"));
-    RequireMember(root, "objects", ctx);
+    reader.ReadRoot(root, "objects");
     reader.ReadObjects(root.Get("objects"), nullptr, "objects");
     reader.ResolveReferences();
 }
 
 GameObject& ReadTemplateFile(const DataNode& root, const FileSetup& setup) {
     SceneFileReader reader(setup);
-    LoadContext& ctx = reader.Context();
-    RequireObject(root, ctx);
-    RequireKnownKeys(root, ctx, {"templates", "object"});
-    if (root.Has("templates")) reader.ReadTemplates(root.Get("templates"));
-    RequireMember(root, "object", ctx);
+    reader.ReadRoot(root, "object");
     {
-        FieldScope scope(ctx, "object");
-        RequireObject(root.Get("object"), ctx);
+        FieldScope scope(reader.Context(), "object");
+        RequireObject(root.Get("object"), reader.Context());
     }
     GameObject& object = reader.ReadObject(root.Get("object"), nullptr);
     reader.ResolveReferences();
     return object;
+}
+
+void SceneFileReader::ReadRoot(const DataNode& root, const char* body) {
+    RequireObject(root, m_ctx);
+    RequireKnownKeys(root, m_ctx, {"templates", body});
+    if (root.Has("templates")) ReadTemplates(root.Get("templates"));
+    if (root.Has(body)) return;
+    FieldScope scope(m_ctx, body);
+    m_ctx.Fail("missing");
 }
 
 void SceneFileReader::ReadTemplates(const DataNode& map) {
@@ -109,7 +100,7 @@ void SceneFileReader::ReadObjects(const DataNode& list, GameObject* parent, cons
         FieldScope scope(m_ctx, field);
         RequireList(list, m_ctx);
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope item(m_ctx, Index(i));
+            FieldScope item(m_ctx, i);
             RequireObject(list.At(i), m_ctx);
         }
     }
@@ -211,7 +202,7 @@ void SceneFileReader::ReadComponents(const DataNode& list, GameObject& object) {
     FieldScope scope(m_ctx, "components");
     RequireList(list, m_ctx);
     for (size_t i = 0; i < list.Size(); ++i) {
-        FieldScope item(m_ctx, Index(i));
+        FieldScope item(m_ctx, i);
         ReadComponent(list.At(i), object);
     }
 }

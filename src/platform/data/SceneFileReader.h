@@ -36,6 +36,8 @@ public:
     explicit SceneFileReader(const FileSetup& setup) : m_setup(setup), m_ctx(setup.label) {}
 
     LoadContext& Context() { return m_ctx; }
+    /// A file's root: an object of "templates" (read now) and `body`, which it must have.
+    void ReadRoot(const DataNode& root, const char* body);
     /// The "templates" member: local id -> template file.
     void ReadTemplates(const DataNode& map);
     /// A list of object trees under `parent` (nullptr: at the root); `field` names the list.

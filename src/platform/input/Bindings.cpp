@@ -11,7 +11,7 @@ std::vector<std::string> Strings(const DataNode& n, LoadContext& ctx) {
     if (n.IsString()) return {n.AsString(ctx)};
     if (!n.IsArray()) ctx.Fail("expected a name or a list of names");
     for (size_t i = 0; i < n.Size(); ++i) {
-        FieldScope at(ctx, "[" + std::to_string(i) + "]");
+        FieldScope at(ctx, i);
         out.push_back(n.At(i).AsString(ctx));
     }
     return out;
@@ -132,7 +132,7 @@ Bindings Bindings::ParseOver(const std::string& json, const std::string& file, B
         if (!list.IsArray()) ctx.Fail("expected a list");
         b.touch.clear();
         for (size_t i = 0; i < list.Size(); ++i) {
-            FieldScope item(ctx, "[" + std::to_string(i) + "]");
+            FieldScope item(ctx, i);
             b.touch.push_back(ReadTouch(list.At(i), ctx));
         }
     }

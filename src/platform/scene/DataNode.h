@@ -102,6 +102,9 @@ private:
 class FieldScope {
 public:
     FieldScope(LoadContext& ctx, std::string name) : m_ctx(ctx) { ctx.PushField(std::move(name)); }
+    /// An element of a list, named by its place ("[2]").
+    FieldScope(LoadContext& ctx, size_t index)
+        : FieldScope(ctx, "[" + std::to_string(index) + "]") {}
     ~FieldScope() { m_ctx.PopField(); }
     FieldScope(const FieldScope&) = delete;
     FieldScope& operator=(const FieldScope&) = delete;

@@ -14,7 +14,7 @@ void ReadNumbers(const DataNode& n, float* out, size_t least, size_t most, LoadC
         ctx.Fail("expected a list of " + std::to_string(least) +
                  (least == most ? "" : " to " + std::to_string(most)) + " numbers");
     for (size_t i = 0; i < n.Size(); ++i) {
-        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        FieldScope scope(ctx, i);
         out[i] = n.At(i).AsFloat(ctx);
     }
 }

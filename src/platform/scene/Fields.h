@@ -202,7 +202,7 @@ struct FieldCodec<std::vector<T>> {
         v.clear();
         v.resize(n.Size());
         for (size_t i = 0; i < v.size(); ++i) {
-            FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldScope scope(ctx, i);
             FieldCodec<T>::Read(n.At(i), v[i], ctx);
         }
     }
