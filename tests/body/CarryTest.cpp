@@ -4,8 +4,10 @@
 #include "body/BodyFixture.h"
 #include "body/CarryTarget.h"
 #include "body/Carryable.h"
+#include "support/Near.h"
 
 using namespace sl;
+using sl::test::ExpectNearXY;
 using sl::test::kBlock;
 using D = eBlockDirection;
 
@@ -48,11 +50,6 @@ protected:
     AudioCue* dropCue = nullptr;
 };
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 0.05f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-}
-
 } // namespace
 
 TEST_F(Carry, TouchingBlockPicksUpOnceWithSoundAndADropAndRepickIsSilent) {
@@ -61,7 +58,7 @@ TEST_F(Carry, TouchingBlockPicksUpOnceWithSoundAndADropAndRepickIsSilent) {
     ASSERT_EQ(root->GetCarryable(), &cake);
     EXPECT_TRUE(cake.IsCarrying());
     EXPECT_EQ(cake.transform().Parent(), &root->transform());
-    ExpectNear(cake.transform().Position(), TopOf(*root));
+    ExpectNearXY(cake.transform().Position(), TopOf(*root), 0.05f);
     EXPECT_FALSE(cake.m_triggerCollision->Enabled());
     Frames(1);
     EXPECT_EQ(cake.GetComponent<Rigidbody2D>(), nullptr) << "its own body is gone";
@@ -112,7 +109,7 @@ TEST_F(Carry, TheObjectGoesToTheTopOfTheUpwardRunUnlessABlockThereCarries) {
     Frames(2);
     EXPECT_EQ(top->GetCarryable(), &first);
     EXPECT_FALSE(root->IsCarrying());
-    ExpectNear(first.transform().Position(), TopOf(*top));
+    ExpectNearXY(first.transform().Position(), TopOf(*top), 0.05f);
 
     Carryable& second = Loose({-0.6f, 0});
     Frames(3);
@@ -129,7 +126,7 @@ TEST_F(Carry, RemovingACarryingBlockHandsTheObjectDownOrReleasesIt) {
     ASSERT_TRUE(body->Contract(top));
     EXPECT_EQ(root->GetCarryable(), &cake);
     EXPECT_EQ(root->GetSibling(D::Up), nullptr);
-    ExpectNear(cake.transform().Position(), TopOf(*root));
+    ExpectNearXY(cake.transform().Position(), TopOf(*root), 0.05f);
     Frames(1);
 
     // Sideways there is no block below: the object is released where it is.
@@ -141,7 +138,7 @@ TEST_F(Carry, RemovingACarryingBlockHandsTheObjectDownOrReleasesIt) {
     ASSERT_TRUE(body->Contract(side));
     EXPECT_FALSE(side->IsCarrying() && cake.IsCarrying());
     EXPECT_EQ(cake.transform().Parent(), nullptr);
-    ExpectNear(cake.transform().Position(), at);
+    ExpectNearXY(cake.transform().Position(), at, 0.05f);
 }
 
 TEST_F(Carry, ADroppedObjectFallsStraightDownWithoutTurning) {

@@ -3,8 +3,10 @@
 
 #include "body/BodyFixture.h"
 #include "body/Carryable.h"
+#include "support/Near.h"
 
 using namespace sl;
+using sl::test::ExpectNearXY;
 using sl::test::kBlock;
 using D = eBlockDirection;
 
@@ -25,11 +27,6 @@ protected:
     Vec3 PlayerAt() const { return player->transform().Position(); }
 };
 
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 0.05f);
-    EXPECT_NEAR(a.y, b.y, 0.05f);
-}
-
 } // namespace
 
 TEST_F(Shrink, FromTheRootOfAVerticalBodyMovesTheCharacterUpByOneBlock) {
@@ -47,9 +44,9 @@ TEST_F(Shrink, FromTheRootOfAVerticalBodyMovesTheCharacterUpByOneBlock) {
     EXPECT_EQ(head->transform().Parent(), &root->transform());
     EXPECT_EQ(body->GetSelectedBlock(), head);
     Frames(5);
-    ExpectNear(head->transform().Position(), headAt);
-    ExpectNear(PlayerAt(), playerAt + Vec3{0, kBlock, 0});
-    ExpectNear(root->transform().Position(), headAt - Vec3{0, kBlock, 0});
+    ExpectNearXY(head->transform().Position(), headAt, 0.05f);
+    ExpectNearXY(PlayerAt(), playerAt + Vec3{0, kBlock, 0}, 0.05f);
+    ExpectNearXY(root->transform().Position(), headAt - Vec3{0, kBlock, 0}, 0.05f);
     EXPECT_EQ(Plays("Contract"), 1);
 }
 
@@ -59,7 +56,7 @@ TEST_F(Shrink, TwoBlocksLeaveOneWhereTheHeadWasAndAOneBlockBodyStays) {
     Press("Contract");
     EXPECT_EQ(body->GetCurrentBlocks(), 1);
     EXPECT_EQ(body->GetSelectedBlock(), root);
-    ExpectNear(root->transform().Position(), headAt);
+    ExpectNearXY(root->transform().Position(), headAt, 0.05f);
     Frames(2);
     EXPECT_EQ(root->GetSiblingCount(), 0);
 
@@ -67,7 +64,7 @@ TEST_F(Shrink, TwoBlocksLeaveOneWhereTheHeadWasAndAOneBlockBodyStays) {
     const int notified = Notifications("ShowCtrl");
     Press("Contract", 10);
     EXPECT_EQ(body->GetCurrentBlocks(), 1);
-    ExpectNear(PlayerAt(), playerAt);
+    ExpectNearXY(PlayerAt(), playerAt, 0.05f);
     EXPECT_EQ(Plays("Contract"), 1);
     EXPECT_EQ(Notifications("ShowCtrl"), notified + 10) << "the action still runs each frame";
 }
@@ -87,7 +84,7 @@ TEST_F(Shrink, RetractAndContractInOneFrameLeaveOneBlockInPlace) {
     EXPECT_EQ(body->GetCurrentBlocks(), 1);
     EXPECT_EQ(Chain(), std::vector<BodyBlock*>{root});
     EXPECT_EQ(body->GetSelectedBlock(), root);
-    ExpectNear(PlayerAt(), playerAt);
+    ExpectNearXY(PlayerAt(), playerAt, 0.05f);
     EXPECT_EQ(Plays("Contract"), 1) << "only the retraction removed a block";
 }
 
@@ -127,7 +124,7 @@ TEST_F(Shrink, ARootCarryingDropsItsObjectAndTheRemovedBlocksObjectMovesToTheRoo
     EXPECT_FALSE(root->IsCarrying());
     EXPECT_FALSE(onRoot.IsCarrying());
     EXPECT_EQ(onRoot.transform().Parent(), nullptr);
-    ExpectNear(onRoot.transform().Position(), left);
+    ExpectNearXY(onRoot.transform().Position(), left, 0.05f);
     EXPECT_NEAR(root->transform().Position().x, left.x + kBlock, 0.05f);
     Frames(1);
 
@@ -141,7 +138,7 @@ TEST_F(Shrink, ARootCarryingDropsItsObjectAndTheRemovedBlocksObjectMovesToTheRoo
     EXPECT_EQ(root->GetCarryable(), &onTop);
     EXPECT_TRUE(onTop.IsCarrying());
     EXPECT_EQ(onTop.transform().Parent(), &root->transform());
-    ExpectNear(onTop.transform().Position(), topAt + Vec3{0, kBlock / 2 + 8, 0});
+    ExpectNearXY(onTop.transform().Position(), topAt + Vec3{0, kBlock / 2 + 8, 0}, 0.05f);
 }
 
 TEST_F(Shrink, MultiLimbContractRemovesTheSelectedLeafOnly) {
@@ -180,7 +177,7 @@ TEST_F(Shrink, RetractingAndContractingInOneFrameLeavesOneBlock) {
     Frames(1);
     EXPECT_EQ(body->GetCurrentBlocks(), 1);
     EXPECT_EQ(body->GetSelectedBlock(), root);
-    ExpectNear(root->transform().Position(), middleAt);
+    ExpectNearXY(root->transform().Position(), middleAt, 0.05f);
     Frames(1);
     EXPECT_EQ(root->GetSiblingCount(), 0);
 }

@@ -5,23 +5,19 @@
 
 #include <gtest/gtest.h>
 
-using namespace sl;
+#include "support/Near.h"
 
-namespace {
-void ExpectNear(Vec2 got, Vec2 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-}
-} // namespace
+using namespace sl;
+using sl::test::ExpectNear;
 
 TEST(Affine2, ScalesThenTurnsThenMoves) {
     // Scale (2, 1), a quarter turn counter-clockwise, then move by (5, -3):
     // (1, 0) -> (2, 0) -> (0, 2) -> (5, -1); (0, 1) -> (0, 1) -> (-1, 0) -> (4, -3).
     const Affine2 m = Affine2::FromTRS({5, -3}, 90, {2, 1});
-    ExpectNear(m.Apply({1, 0}), {5, -1});
-    ExpectNear(m.Apply({0, 1}), {4, -3});
+    ExpectNear(m.Apply({1, 0}), {5, -1}, 1e-5f);
+    ExpectNear(m.Apply({0, 1}), {4, -3}, 1e-5f);
     // A direction ignores the move: (1, 1) -> (2, 1) -> (-1, 2).
-    ExpectNear(m.ApplyLinear({1, 1}), {-1, 2});
+    ExpectNear(m.ApplyLinear({1, 1}), {-1, 2}, 1e-5f);
     // Turning keeps areas, so the determinant is the scales' product, negative when mirrored.
     EXPECT_NEAR(Affine2::FromTRS({7, 7}, 30, {2, -1.5f}).Determinant(), -3, 1e-5f);
 }
@@ -38,10 +34,10 @@ TEST(Affine2, AProductAppliesTheRightFactorFirst) {
     const Affine2 quarter = Affine2::FromTRS({0, 0}, 90, {1, 1});
     // Shift (0, 0) to (1, 0), then turn it to (0, 1); the other order turns (0, 0) in place
     // and shifts it to (1, 0).
-    ExpectNear((quarter * shift).Apply({0, 0}), {0, 1});
-    ExpectNear((shift * quarter).Apply({0, 0}), {1, 0});
+    ExpectNear((quarter * shift).Apply({0, 0}), {0, 1}, 1e-5f);
+    ExpectNear((shift * quarter).Apply({0, 0}), {1, 0}, 1e-5f);
     // (2, 3) shifted is (3, 3), turned (-3, 3).
-    ExpectNear((quarter * shift).Apply({2, 3}), {-3, 3});
+    ExpectNear((quarter * shift).Apply({2, 3}), {-3, 3}, 1e-5f);
 }
 
 TEST(Affine2, InverseAndSolveUndoTheMap) {
@@ -51,8 +47,8 @@ TEST(Affine2, InverseAndSolveUndoTheMap) {
     EXPECT_EQ(m.Solve({9, 5}), (Vec2{2, -2}));
 
     const Affine2 turned = Affine2::FromTRS({5, -3}, 30, {2, -1});
-    ExpectNear((turned.Inverse() * turned).Apply({7, 11}), {7, 11});
-    ExpectNear(turned.Solve(turned.Apply({7, 11})), {7, 11});
+    ExpectNear((turned.Inverse() * turned).Apply({7, 11}), {7, 11}, 1e-5f);
+    ExpectNear(turned.Solve(turned.Apply({7, 11})), {7, 11}, 1e-5f);
 }
 
 TEST(Affine2, ASingularMapInvertsToTheIdentityAndSolvesToTheOrigin) {

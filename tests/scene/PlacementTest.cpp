@@ -3,15 +3,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace sl;
+#include "support/Near.h"
 
-namespace {
-void ExpectNear(Vec3 got, Vec3 expected) {
-    EXPECT_NEAR(got.x, expected.x, 1e-3f);
-    EXPECT_NEAR(got.y, expected.y, 1e-3f);
-    EXPECT_NEAR(got.z, expected.z, 1e-4f);
-}
-} // namespace
+using namespace sl;
+using sl::test::ExpectNear;
 
 TEST(Placement, WalkingDownAChainAgreesWithEachLevelsOwnPlacement) {
     Scene scene;
@@ -31,9 +26,9 @@ TEST(Placement, WalkingDownAChainAgreesWithEachLevelsOwnPlacement) {
         SCOPED_TRACE(i);
         walked = walked.Then(chain[i]->transform());
         const Placement direct = Placement::Of(chain[i]->transform());
-        ExpectNear(walked.Origin(), direct.Origin());
-        ExpectNear(walked.Apply({1, 2, 3}), direct.Apply({1, 2, 3}));
-        ExpectNear(direct.Inverse(direct.Apply({4, -1, 2})), {4, -1, 2});
+        ExpectNear(walked.Origin(), direct.Origin(), 1e-3f, 1e-4f);
+        ExpectNear(walked.Apply({1, 2, 3}), direct.Apply({1, 2, 3}), 1e-3f, 1e-4f);
+        ExpectNear(direct.Inverse(direct.Apply({4, -1, 2})), {4, -1, 2}, 1e-3f, 1e-4f);
     }
 }
 
@@ -45,13 +40,13 @@ TEST(Placement, ADeepChainOfBlocks) {
         block = &scene.CreateObject("Block", block);
         block->transform().SetLocalPosition({1, i % 2 ? 1.0f : 0.0f, 0});
     }
-    ExpectNear(block->transform().Position(), {64, 32, 1});
-    ExpectNear(block->transform().InverseTransformPoint({64, 33, 1}), {0, 1, 0});
+    ExpectNear(block->transform().Position(), {64, 32, 1}, 1e-3f, 1e-4f);
+    ExpectNear(block->transform().InverseTransformPoint({64, 33, 1}), {0, 1, 0}, 1e-3f, 1e-4f);
 }
 
 TEST(Placement, ADegenerateScaleInvertsToTheOrigin) {
     Scene scene;
     GameObject& flat = scene.CreateObject("Flat");
     flat.transform().SetLocalScale({0, 1, 1});
-    ExpectNear(Placement::Of(flat.transform()).Inverse({3, 3, 3}), {0, 0, 0});
+    ExpectNear(Placement::Of(flat.transform()).Inverse({3, 3, 3}), {0, 0, 0}, 1e-3f, 1e-4f);
 }

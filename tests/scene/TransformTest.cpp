@@ -3,15 +3,10 @@
 
 #include <gtest/gtest.h>
 
-using namespace sl;
+#include "support/Near.h"
 
-namespace {
-void ExpectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-} // namespace
+using namespace sl;
+using sl::test::ExpectNear;
 
 TEST(Transform, WorldFollowsParentsRotationAndScale) {
     Scene scene;
@@ -22,11 +17,11 @@ TEST(Transform, WorldFollowsParentsRotationAndScale) {
     GameObject& child = scene.CreateObject("C", &parent);
     child.transform().SetLocalPosition({1, 0, 0});
 
-    ExpectNear(child.transform().Position(), {10, 2, 1});
+    ExpectNear(child.transform().Position(), {10, 2, 1}, 1e-4f, 1e-4f);
     EXPECT_FLOAT_EQ(child.transform().Rotation(), 90);
-    ExpectNear(child.transform().InverseTransformPoint({10, 2, 1}), {0, 0, 0});
+    ExpectNear(child.transform().InverseTransformPoint({10, 2, 1}), {0, 0, 0}, 1e-4f, 1e-4f);
     child.transform().SetPosition({8, 0, 1});
-    ExpectNear(child.transform().LocalPosition(), {0, 1, 0});
+    ExpectNear(child.transform().LocalPosition(), {0, 1, 0}, 1e-4f, 1e-4f);
 }
 
 TEST(Transform, MirroredParentMirrorsChildren) {
@@ -35,7 +30,7 @@ TEST(Transform, MirroredParentMirrorsChildren) {
     parent.transform().SetLocalScale({-1, 1, 1});
     GameObject& child = scene.CreateObject("C", &parent);
     child.transform().SetLocalPosition({3, 1, 0});
-    ExpectNear(child.transform().Position(), {-3, 1, 0});
+    ExpectNear(child.transform().Position(), {-3, 1, 0}, 1e-4f, 1e-4f);
     EXPECT_FLOAT_EQ(child.transform().LossyScale().x, -1);
 }
 
@@ -47,10 +42,10 @@ TEST(Transform, ReparentingKeepsWorldPlacementOrLocalValues) {
     b.transform().SetLocalPosition({1, 2, 0});
 
     b.transform().SetParent(&a.transform(), true);
-    ExpectNear(b.transform().Position(), {1, 2, 0});
-    ExpectNear(b.transform().LocalPosition(), {-4, -3, 0});
+    ExpectNear(b.transform().Position(), {1, 2, 0}, 1e-4f, 1e-4f);
+    ExpectNear(b.transform().LocalPosition(), {-4, -3, 0}, 1e-4f, 1e-4f);
     b.transform().SetParent(nullptr, false);
-    ExpectNear(b.transform().Position(), {-4, -3, 0});
+    ExpectNear(b.transform().Position(), {-4, -3, 0}, 1e-4f, 1e-4f);
 }
 
 TEST(Transform, RefusesToBecomeItsOwnAncestor) {
