@@ -609,7 +609,8 @@ TEST(Surroundings, NoSoundCardRunsWithOneNoteAtMost) {
     const Project project;
     const GameRun r = RunGame(
         "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=nosuchdriver "
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 640x480x24'",
+        "ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS=disabled: "
+        "xvfb-run -a -n 180 -s '-screen 0 640x480x24'", // see GameRunTest.cpp's UnderXvfb
         project.Dir(), "--project " + project.Dir().string() + " --window 320x180 --frames 10");
     ASSERT_FALSE(r.signalled);
     EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(r.errLines);

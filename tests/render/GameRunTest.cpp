@@ -88,13 +88,20 @@ TEST_F(GameRun, ScreenshotToAFolderThatIsNotThereFailsWithOneLine) {
     EXPECT_NE(r.err.find("/nonexistent-dir/x.png"), std::string::npos) << r.err;
 }
 
+// The game under a fresh Xvfb. No session bus: SDL's start-up would try to launch one, which
+// can hang a sanitizer build for good. Each test starts looking for a free display at its own
+// number, so that tests run side by side do not race for the same one.
+std::string UnderXvfb(int firstDisplay) {
+    return "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+           "DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -n " +
+           std::to_string(firstDisplay) + " -s '-screen 0 1280x1024x24 -noreset'";
+}
+
 TEST_F(GameRun, WindowUnderXvfbShowsTheCanvasLetterboxed) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     // 1000 x 700 fits the 640 x 360 canvas once: bars on every side.
-    const GameResult r =
-        Game("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-             "xvfb-run -a -s '-screen 0 1280x1024x24 -noreset'",
-             "--window 1000x700 --frames 4 --screenshot 3:" + m_assets + "/win.png");
+    const GameResult r = Game(
+        UnderXvfb(120), "--window 1000x700 --frames 4 --screenshot 3:" + m_assets + "/win.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto c = Load("win.png", 1000, 700);
     EXPECT_TRUE(Near(c->PixelAt(500, 350), kBlue));  // the canvas, centred
@@ -112,8 +119,7 @@ TEST_F(GameRun, WindowUnderXvfbTakesTheSavedSizeAndScaling) {
     std::ofstream(m_assets + "/save/save.json") << R"({"version": 1, "settings":
         {"windowWidth": 1000, "windowHeight": 700, "scaling": "fit"}})";
     const GameResult r =
-        Game("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-             "xvfb-run -a -s '-screen 0 1280x1024x24 -noreset'",
+        Game(UnderXvfb(140),
              "--save-dir " + m_assets + "/save --frames 4 --screenshot 3:" + m_assets + "/fit.png");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto c = Load("fit.png", 1000, 700);

@@ -58,7 +58,10 @@ class Game:
         self.trace = Follow(folder / f"{name}.trace")
         self.recording = Follow(folder / f"{name}.input")
         self.err_path = folder / f"{name}.err"
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
+        # No session bus: SDL's start-up would try to launch one, which can hang a sanitizer
+        # build for good.
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0",
+                   DBUS_SESSION_BUS_ADDRESS="disabled:")
         env.pop("SDL_VIDEODRIVER", None)
         with open(self.err_path, "w") as err:
             self.proc = subprocess.Popen(
@@ -236,7 +239,8 @@ def main():
         sys.exit(SKIP)
     if shutil.which("xdotool") is None:
         sys.exit("xdotool is not installed: tools/setup installs it")
-    sys.exit(subprocess.run(["xvfb-run", "-a", "-s", X_SERVER, sys.executable, __file__,
+    # Its own first display number, so that the game's other window tests do not race for it.
+    sys.exit(subprocess.run(["xvfb-run", "-a", "-n", "160", "-s", X_SERVER, sys.executable, __file__,
                              "--under-xvfb", *sys.argv[1:]]).returncode)
 
 

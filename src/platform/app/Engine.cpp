@@ -51,13 +51,15 @@ bool Engine::AddModule(EngineModule& module) {
                    std::to_string(static_cast<int>(phase)) + ") is not added");
         return false;
     }
-    if (std::ranges::find(m_modules, &module) != m_modules.end()) {
+    // Plain iterator algorithms: the browser build's standard library has no std::ranges ones.
+    if (std::find(m_modules.begin(), m_modules.end(), &module) != m_modules.end()) {
         Log::Error(std::string("engine: a ") + ToString(phase) +
                    " module added a second time is not added again");
         return false;
     }
-    const auto after = std::ranges::upper_bound(m_modules, phase, std::less{},
-                                                [](const EngineModule* m) { return m->Phase(); });
+    const auto after =
+        std::upper_bound(m_modules.begin(), m_modules.end(), phase,
+                         [](ModulePhase p, const EngineModule* m) { return p < m->Phase(); });
     m_modules.insert(after, &module);
     return true;
 }
