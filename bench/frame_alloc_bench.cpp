@@ -147,6 +147,11 @@ const std::vector<Level>& Levels() {
                        "1 axis Horizontal -1\n200 axis Horizontal 1\n400 axis Horizontal -1\n"
                        "600 axis Horizontal 1\n800 axis Horizontal -1\n1000 axis Horizontal 1\n",
                        kMotesPooled});
+        // Walking to and fro as tools/count-allocs walks (a footstep sound at each turn), and
+        // the first seconds of a level, before any mote has died out.
+        out.push_back({"Walk walking to and fro, footsteps", SL_SOURCE_DIR, "Walk", false,
+                       SL_SOURCE_DIR "/tools/alloc-count/walk.input", 1200});
+        out.push_back({"Walk idle from 2 s", SL_SOURCE_DIR, "Walk", false, "", 120});
         return out;
     }();
     return levels;

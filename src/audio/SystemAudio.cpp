@@ -134,14 +134,14 @@ Ref<AudioSource> SystemAudio::StartSource(const AudioClipRef& clip, float volume
 
 void SystemAudio::Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
                          Transform* emmitter, const AudioClipRef& clip) {
-    auto info = std::make_shared<ClipInfo>();
-    info->clip = clip;
-    info->source = source;
-    info->type = type;
-    info->defaultVolume = volume;
-    info->defaultPitch = pitch;
-    info->emmitter = &emmitter->gameObject();
-    info->position = emmitter->Position().XY();
+    ClipInfoRef info;
+    if (m_spareRecords.empty()) {
+        info = std::make_shared<ClipInfo>();
+    } else {
+        info = std::move(m_spareRecords.back());
+        m_spareRecords.pop_back();
+    }
+    *info = {source, type, volume, pitch, &emmitter->gameObject(), emmitter->Position().XY(), clip};
     m_activeAudio.push_back(std::move(info));
 }
 

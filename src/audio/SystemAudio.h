@@ -114,6 +114,9 @@ private:
     Sequence FadeIn(Ref<AudioSource> source, float time);
 
     std::vector<ClipInfoRef> m_activeAudio;
+    // Kept for reuse, so that starting and ending sounds allocates nothing once warmed up: the
+    // records of ended sounds that nothing else holds, and the upkeep's list of ended ones.
+    std::vector<ClipInfoRef> m_spareRecords, m_finished;
     Ref<AudioSource> m_activeMusic;
     Ref<GameObject> m_audioListener;
     bool m_hasFocus = true;

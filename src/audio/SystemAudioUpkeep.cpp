@@ -94,8 +94,11 @@ void SystemAudio::Update() {
 void SystemAudio::UpdateActiveAudio() {
     if (!m_hasFocus) return;
     // Handles read as absent rather than fail, so this pass cannot fail part way; finished
-    // records are gathered first and removed after the walk.
+    // records are gathered first and removed after the walk (into the kept list, taken while
+    // it is walked: stopping a source cannot reach a list in use).
     std::vector<ClipInfoRef> finished;
+    finished.swap(m_finished);
+    finished.clear();
     for (const ClipInfoRef& info : m_activeAudio) {
         AudioSource* source = info->source.Get();
         if (source && source->IsPlaying()) {
@@ -113,6 +116,10 @@ void SystemAudio::UpdateActiveAudio() {
             source->gameObject().SetActive(false);
         }
     }
+    for (ClipInfoRef& info : finished)
+        if (info.use_count() == 1) m_spareRecords.push_back(std::move(info));
+    finished.clear();
+    m_finished.swap(finished);
 }
 
 void SystemAudio::OnSceneLoaded() {

@@ -37,6 +37,42 @@ TEST(Lifecycle, InactiveObjectAwakesWhenActivated) {
     EXPECT_THAT(log.Take(), ElementsAre("C.OnDisable", "C.OnEnable")) << "Awake runs once";
 }
 
+// Switches another object off and on again from its OnEnable, as a handler may.
+class Toggler : public Behaviour {
+    SL_COMPONENT(Toggler, Behaviour)
+public:
+    Ref<GameObject> other;
+    void OnEnable() override {
+        if (GameObject* o = other.Get()) {
+            o->SetActive(false);
+            o->SetActive(true);
+        }
+    }
+};
+
+// A change of activity made by a handler inside another runs its own handlers and leaves the
+// outer change's list whole: the objects after the handler's are still enabled.
+TEST(Lifecycle, AHandlerChangingActivityInsideAnotherChangeLeavesItWhole) {
+    ProbeLog log;
+    Scene scene;
+    GameObject& root = scene.CreateObject("R");
+    root.SetActive(false);
+    GameObject& a = scene.CreateObject("A", &root);
+    a.AddComponent<Probe>();
+    GameObject& other = scene.CreateObject("O");
+    other.AddComponent<Probe>();
+    for (int i = 0; i < 6; ++i) // more objects in the inner change than in the outer
+        scene.CreateObject("O" + std::to_string(i), &other);
+    GameObject& b = scene.CreateObject("B", &root);
+    b.AddComponent<Toggler>().other = &other;
+    for (const char* name : {"C", "D"})
+        scene.CreateObject(name, &root).AddComponent<Probe>();
+    log.Take();
+    root.SetActive(true);
+    EXPECT_THAT(log.Take(), ElementsAre("A.Awake", "A.OnEnable", "O.OnDisable", "O.OnEnable",
+                                        "C.Awake", "C.OnEnable", "D.Awake", "D.OnEnable"));
+}
+
 TEST(Lifecycle, DisablingAComponentCallsItsHandlers) {
     ProbeLog log;
     Scene scene;

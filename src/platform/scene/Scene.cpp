@@ -11,11 +11,17 @@ Scene* g_active = nullptr;
 Scene::MessageObserver g_messageObserver;
 
 // Objects of a subtree, parents before children.
-std::vector<GameObject*> Subtree(GameObject& root) {
-    std::vector<GameObject*> out{&root};
+// `root` and everything below it, parents before children, into `out`.
+void FillSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.assign(1, &root);
     for (size_t i = 0; i < out.size(); ++i)
         for (Transform* child : out[i]->transform().Children())
             out.push_back(&child->gameObject());
+}
+
+std::vector<GameObject*> Subtree(GameObject& root) {
+    std::vector<GameObject*> out;
+    FillSubtree(root, out);
     return out;
 }
 
@@ -160,19 +166,28 @@ void Scene::DisableObject(GameObject& object) {
 }
 
 void Scene::ApplyActivity(GameObject& root) {
-    std::vector<GameObject*> activated, deactivated;
-    for (GameObject* o : Subtree(root)) {
+    if (m_activityDepth == m_activityLists.size()) m_activityLists.emplace_back();
+    ActivityLists& lists = m_activityLists[m_activityDepth];
+    struct Depth {
+        size_t& depth;
+        explicit Depth(size_t& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(m_activityDepth);
+    FillSubtree(root, lists.subtree);
+    lists.activated.clear();
+    lists.deactivated.clear();
+    for (GameObject* o : lists.subtree) {
         const GameObject* parent = o->Parent();
         const bool now = o->m_activeSelf && (!parent || parent->m_activeInHierarchy);
         if (now == o->m_activeInHierarchy) continue;
         o->m_activeInHierarchy = now;
-        (now ? activated : deactivated).push_back(o);
+        (now ? lists.activated : lists.deactivated).emplace_back(o);
         AnnounceChange(*o);
     }
     if (!HandlersRun()) return;
-    for (const Ref<GameObject>& o : Refs(deactivated))
+    for (const Ref<GameObject>& o : lists.deactivated)
         if (o) DisableObject(*o);
-    for (const Ref<GameObject>& o : Refs(activated))
+    for (const Ref<GameObject>& o : lists.activated)
         if (o && o->ActiveInHierarchy()) ActivateObject(*o);
 }
 

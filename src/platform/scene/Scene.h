@@ -168,6 +168,15 @@ private:
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
+    // The lists an activity change works with, kept from one change to the next so that a
+    // change allocates nothing; a change made by the handlers of another takes the next lists
+    // (a deque: taking them must not move the outer change's).
+    struct ActivityLists {
+        std::vector<GameObject*> subtree;
+        std::vector<Ref<GameObject>> activated, deactivated;
+    };
+    std::deque<ActivityLists> m_activityLists;
+    size_t m_activityDepth = 0;
     EndHook m_endHook;
     std::vector<SceneObserver*> m_observers;
     uint64_t m_joined = 0; // components that joined the registries
