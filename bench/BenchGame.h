@@ -106,6 +106,7 @@ public:
     }
 
     Engine engine;
+    Engine::Scope scope{engine}; // calls from outside the frames reach this engine
 
 private:
     // Headless, as the binary's headless runs: no devices, audio on the loopback device.

@@ -22,6 +22,7 @@ AudioClipRef Tone(const std::string& name, float seconds) {
 
 struct AudioScene {
     Engine engine;
+    Engine::Scope scope{engine};
     std::unique_ptr<AudioModule> module;
     AudioDevice* device = nullptr;
     SystemAudio* audio = nullptr;

@@ -21,6 +21,7 @@ using sl::bench::MakeBlock;
 /// A body of `blocks` blocks laid out as a snake eight blocks wide, in open space.
 struct LongBody {
     Engine engine;
+    Engine::Scope scope{engine};
     Scene& scene = engine.GetScene();
     PhysicsWorld world{scene};
     Scene templates{Scene::Kind::Inert};

@@ -49,6 +49,7 @@ Sprite MakeSprite() {
 
 void BM_DrawSprites(benchmark::State& state) {
     Engine engine;
+    Engine::Scope scope{engine};
     Scene& scene = engine.GetScene();
     scene.CreateObject("Camera").AddComponent<Camera>();
     const Sprite sprite = MakeSprite();
@@ -192,6 +193,7 @@ void BM_DrawHintLabel(benchmark::State& state) {
     const char* const text = "Walk with A / D, jump with Space or W.";
     const Color tint{1, 1, 0.85f, 1};
     Engine engine;
+    Engine::Scope scope{engine};
     GameObject& o = engine.GetScene().CreateObject("Hint");
     o.transform().SetPosition({0, 150});
     auto& label = o.AddComponent<TextLabel>();
@@ -236,6 +238,7 @@ const char* const kController = R"({
 
 void BM_TickAnimators(benchmark::State& state) {
     Engine engine;
+    Engine::Scope scope{engine};
     Scene& scene = engine.GetScene();
     const auto controller = AnimatorController::Parse(kController, "bench.controller.json");
     std::vector<Animator*> animators;

@@ -22,6 +22,7 @@ class Wanted : public Behaviour {
 
 void BM_FrameOfObjectsWithUpdate(benchmark::State& state) {
     Engine engine;
+    Engine::Scope scope{engine};
     for (int64_t i = 0; i < state.range(0); ++i)
         engine.GetScene().CreateObject("Spinner").AddComponent<Spinner>();
     engine.RunFrame(1.0 / 60.0); // starts them
@@ -33,6 +34,7 @@ BENCHMARK(BM_FrameOfObjectsWithUpdate)->Arg(10)->Arg(10000)->Unit(benchmark::kMi
 
 void BM_FindFirstOfClass(benchmark::State& state) {
     Engine engine;
+    Engine::Scope scope{engine};
     Scene& scene = engine.GetScene();
     scene.CreateObject("Target").AddComponent<Wanted>();
     for (int64_t i = 0; i < state.range(0); ++i)

@@ -14,6 +14,7 @@
 
 int main() {
     sl::Engine engine;
+    sl::Engine::Scope scope{engine};
     sl::InputSystem input(engine, sl::Bindings::Defaults(), true);
     std::string error;
     auto window = sl::GameWindow::Open(input, 640, 360, &error);

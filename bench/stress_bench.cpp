@@ -58,6 +58,7 @@ std::string WriteAmbientScene(int count) {
 
 struct StressScene {
     Engine engine;
+    Engine::Scope scope{engine};
     Scene& scene = engine.GetScene();
     PhysicsWorld world{scene};
     Scene templates{Scene::Kind::Inert};

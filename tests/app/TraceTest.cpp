@@ -25,6 +25,7 @@ TEST(Trace, WritesOneObjectALineWithFrameAndEventFirst) {
     const std::string path = testing::TempDir() + "trace-" + std::to_string(getpid()) + ".jsonl";
     ASSERT_TRUE(Trace::Open(path));
     Engine engine;
+    const Engine::Scope scope(engine); // the trace numbers lines by this engine's frames
     Trace::Event("scene", [](TraceRecord& r) { r.Set("name", "Level \"1\""); });
     engine.GetClock().BeginFrame(1.0 / 60);
     Trace::AddStateWriter([](TraceRecord& r) {

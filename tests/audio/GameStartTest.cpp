@@ -23,6 +23,7 @@ class GameStart : public testing::Test {
 protected:
     TempTree files;
     Engine engine;
+    Engine::Scope scope{engine};
     AudioModule module{engine, sl::test::PinnedLoopback()};
 
     void SetUp() override {

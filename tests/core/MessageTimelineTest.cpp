@@ -1,6 +1,7 @@
 #include "core/MessageTimeline.h"
 
 #include "platform/time/Clock.h"
+#include "support/ClockScope.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,11 +18,9 @@ namespace {
 class MessageTimelineTest : public testing::Test {
 protected:
     Clock clock;
+    sl::test::ClockScope current{clock};
     MessageTimeline<std::string> timeline;
     std::vector<std::string> delivered;
-
-    MessageTimelineTest() { Clock::SetCurrent(&clock); }
-    ~MessageTimelineTest() override { Clock::SetCurrent(nullptr); }
 
     DelegateMsg<std::string> Record() {
         return [this](std::string s) { delivered.push_back(std::move(s)); };

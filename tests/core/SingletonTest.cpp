@@ -64,6 +64,7 @@ TEST_F(Singletons, EachEngineRegistersItsOwnAndKeepsItAfterAnotherEngineEnds) {
     Lazy* first = Lazy::Get();
     {
         Engine second;
+        const Engine::Scope inSecond(second);
         Lazy* own = Lazy::Get();
         ASSERT_NE(own, nullptr);
         EXPECT_NE(own, first);

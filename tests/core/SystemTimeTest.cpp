@@ -3,6 +3,7 @@
 #include "core/eLayers.h"
 #include "platform/base/Log.h"
 #include "platform/render/Renderer.h"
+#include "support/ClockScope.h"
 #include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
@@ -153,10 +154,9 @@ TEST(TimePassed, CrossingAMultipleOfThePeriod) {
     for (const Case& c : {Case{1.99, 0.02, 1, true}, Case{2.03, 0.02, 1, false},
                           Case{0.0, 0.02, 1, false}, Case{0.49, 0.02, 0.25f, true}}) {
         Clock clock({1.0f / 60, 10});
-        Clock::SetCurrent(&clock);
+        const sl::test::ClockScope current{clock};
         if (c.before > 0) clock.BeginFrame(c.before);
         clock.BeginFrame(c.dt);
         EXPECT_EQ(SystemTime::TimePassed(c.period), c.passed) << "t=" << c.before + c.dt;
-        Clock::SetCurrent(nullptr);
     }
 }

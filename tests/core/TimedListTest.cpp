@@ -1,6 +1,7 @@
 #include "core/TimedList.h"
 
 #include "platform/time/Clock.h"
+#include "support/ClockScope.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ namespace {
 class TimedListTest : public testing::Test {
 protected:
     Clock clock;
-    TimedListTest() { Clock::SetCurrent(&clock); }
-    ~TimedListTest() override { Clock::SetCurrent(nullptr); }
+    sl::test::ClockScope current{clock};
     void Frame(double dt = 0.2) { clock.BeginFrame(dt); }
 };
 
@@ -57,13 +57,12 @@ TEST_F(TimedListTest, LifetimeCountsDownBySmoothedFrameTime) {
     // Frames of 0.1 then 0.3: the smoothed time is their mean, 0.2.
     list.Add(8, 1.0f);
     Clock fresh;
-    Clock::SetCurrent(&fresh);
+    const sl::test::ClockScope freshCurrent{fresh};
     fresh.BeginFrame(0.1);
     fresh.BeginFrame(0.3);
     ASSERT_NEAR(Time::deltaTime(), 0.3f, 1e-6);
     list.Update();
     EXPECT_NEAR(list.GetList().at(8), 0.8f, 1e-5);
-    Clock::SetCurrent(&clock);
 }
 
 TEST_F(TimedListTest, AddAdditive) {

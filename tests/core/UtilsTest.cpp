@@ -3,6 +3,7 @@
 #include "platform/app/UtcClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
+#include "support/ClockScope.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -207,7 +208,7 @@ TEST(Utils, UnixTimestampCountsFromEightOClock) {
 
 TEST(Utils, TimeIncrementPassedOnTheSinceLoadClock) {
     Clock clock;
-    Clock::SetCurrent(&clock);
+    const sl::test::ClockScope current{clock};
     std::vector<int> hits;
     for (int frame = 1; frame <= 9; ++frame) {
         clock.BeginFrame(0.25);
@@ -223,7 +224,6 @@ TEST(Utils, TimeIncrementPassedOnTheSinceLoadClock) {
         if (Utils::GetTimeIncrementPassed(1.0f)) hits.push_back(frame);
     }
     EXPECT_THAT(hits, testing::ElementsAre(4));
-    Clock::SetCurrent(nullptr);
 }
 
 TEST(Utils, ScreenRatioNormalisedTo16By9) {

@@ -53,6 +53,7 @@ public:
     TempTree assets;
     TraceCapture trace;
     Engine engine;
+    Engine::Scope scope{engine}; // calls from outside the frames reach this engine
     std::shared_ptr<const Project> project;
     GameModules modules;
     InputSystem& input = modules.input;

@@ -48,6 +48,7 @@ private:
 class SceneLoading : public testing::Test {
 protected:
     Engine engine;
+    Engine::Scope scope{engine}; // SceneManager's calls from the test reach this engine
     ProbeLog log;
 
     void SetUp() override {

@@ -22,7 +22,6 @@ bool AnyInk(Canvas& c, int x0, int y0, int x1, int y1) {
 class Overlays : public RenderFixture {
 protected:
     Overlays() {
-        Scene::SetActive(&engine.GetScene());
         engine.GetScene().CreateObject("Main Camera").AddComponent<Camera>();
         engine.AddModule(input);
         engine.AddModule(physics);
@@ -45,6 +44,7 @@ protected:
     }
 
     Engine engine;
+    Engine::Scope scope{engine}; // the drawing outside the frames reads this engine
     InputSystem input{engine, Bindings::Defaults(), false};
     PhysicsWorld physics{engine.GetScene()};
     DebugOverlay debug;

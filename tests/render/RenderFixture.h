@@ -37,11 +37,9 @@ protected:
         std::filesystem::create_directories(m_assets + "/sprites");
         SpriteLibrary::SetRoot(m_assets);
         SpriteLibrary::SetDefaultPixelsPerUnit(1);
-        Scene::SetActive(&scene);
         cameraObject.AddComponent<Camera>();
     }
     ~RenderFixture() override {
-        Scene::SetActive(nullptr);
         SpriteLibrary::Clear();
         std::error_code ec;
         std::filesystem::remove_all(m_assets, ec);
@@ -81,6 +79,7 @@ protected:
 
     std::string m_assets;
     Scene scene{Scene::Kind::Live};
+    Scene::ActiveScope active{scene}; // Camera::Main() looks in the active scene
     GameObject& cameraObject = scene.CreateObject("Main Camera");
     std::unique_ptr<Canvas> canvas = Canvas::CreateSoftware();
     SceneDrawer drawer;

@@ -13,6 +13,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     Engine engine;
+    Engine::Scope scope{engine}; // the test's own calls reach this engine, as a frame's do
     Scene& scene = engine.GetScene();
     GameObject& hostObject = scene.CreateObject("Host");
     Probe& host = hostObject.AddComponent<Probe>();

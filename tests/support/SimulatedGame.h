@@ -32,6 +32,7 @@ protected:
 
     TraceCapture trace;
     Engine engine;
+    Engine::Scope scope{engine}; // the test's own calls reach this engine, as a frame's do
     Scene& scene = engine.GetScene();
     GameModules modules{engine, nullptr, Bindings::Defaults(), false, PinnedLoopback()};
     InputSystem& input = modules.input;

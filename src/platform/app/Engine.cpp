@@ -13,30 +13,24 @@
 #include <utility>
 
 namespace sl {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine(EngineSettings settings)
-    : m_clock(settings.clock), m_templates(std::make_unique<TemplateStore>()),
-      m_previous(g_current) {
-    g_current = this;
-    Clock::SetCurrent(&m_clock);
-    Scheduler::SetCurrent(&m_scheduler);
-    Scene::SetActive(&m_scene);
+    : m_clock(settings.clock), m_templates(std::make_unique<TemplateStore>()) {
+    Services& services = m_scene.GetServices();
+    services.Set(this);
+    services.Set(&m_clock);
+    services.Set(&m_scheduler);
     m_scene.SetEndHook([this](std::span<const ObjectId> ids) { m_scheduler.StopAllOwnedBy(ids); });
 }
 
 Engine::~Engine() {
+    const Scope scope(*this);
     m_scene.Clear();
-    if (g_current == this) g_current = m_previous;
-    Clock::SetCurrent(g_current ? &g_current->m_clock : nullptr);
-    Scheduler::SetCurrent(g_current ? &g_current->m_scheduler : nullptr);
-    Scene::SetActive(g_current ? &g_current->m_scene : nullptr);
 }
 
 Engine* Engine::Current() {
-    return g_current;
+    const Scene* scene = Scene::Active();
+    return scene ? scene->GetServices().Get<Engine>() : nullptr;
 }
 
 void Engine::SetProject(std::shared_ptr<const Project> project) {
@@ -81,6 +75,7 @@ void Engine::ForEachRunning(FrameHandler handler, Fn&& fn) {
 }
 
 void Engine::RunFrame(double realSeconds) {
+    const Scope scope(*this);
     {
         const WalkScope frame(*this);
         RunFrameSteps(realSeconds);
@@ -123,6 +118,7 @@ void Engine::RunPendingLoads() {
 
 bool Engine::RequestSceneLoad(const std::string& name, OnLoadFailure failure,
                               std::string_view asker) {
+    const Scope scope(*this);
     if (!m_project || !m_project->FindScene(name)) {
         std::string line = "Unknown scene: " + name;
         if (!asker.empty())
@@ -198,6 +194,7 @@ StagedScene Engine::StageActiveScene() {
 
 StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
                               const std::string& rootDir) {
+    const Scope scope(*this); // on the thread that stages, which may be another one
     auto staging = std::make_unique<Scene>(Scene::Kind::Inert);
     try {
         sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, *staging);
@@ -208,6 +205,7 @@ StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
 }
 
 bool Engine::AdoptScene(StagedScene staged, std::string* error) {
+    const Scope scope(*this);
     if (!staged.objects) return Report(error, staged.error);
     if (m_walkDepth > 0) {
         m_pendingAdopt = std::move(staged);
@@ -239,6 +237,7 @@ void Engine::AdoptNow(StagedScene staged) {
 }
 
 Engine::Resimulation::Resimulation(Engine& engine) : m_engine(engine) {
+    const Scope scope(m_engine);
     m_engine.m_resimulating = true;
     Progress::SetHeld(true);
     for (EngineModule* m : m_engine.m_modules)
@@ -246,6 +245,7 @@ Engine::Resimulation::Resimulation(Engine& engine) : m_engine(engine) {
 }
 
 Engine::Resimulation::~Resimulation() {
+    const Scope scope(m_engine);
     for (EngineModule* m : m_engine.m_modules)
         m->Resimulation(false);
     Progress::SetHeld(false);
@@ -253,6 +253,7 @@ Engine::Resimulation::~Resimulation() {
 }
 
 void Engine::Quit() {
+    const Scope scope(*this);
     if (!m_quit) Trace::Event("quit");
     m_quit = true;
 }
@@ -260,6 +261,7 @@ void Engine::Quit() {
 void Engine::SetFocus(bool hasFocus) {
     if (hasFocus == m_focus) return;
     m_focus = hasFocus;
+    const Scope scope(*this);
     const WalkScope walk(*this);
     // The application's focus is no frame handler: behaviours switched off (by the pause the
     // focus loss itself starts, say) hear it too, so they know it when they run again.

@@ -124,6 +124,20 @@ public:
     void SetFocus(bool hasFocus) override;
     bool HasFocus() const override { return m_focus; }
 
+    /// Makes this engine the one that the static facades (Time, Input, Scene::Active, the
+    /// physics queries, SceneManager...) read on this thread while it lives; the engine before
+    /// comes back at its end. The engine enters one in each of its entry points (a frame, a
+    /// load, a focus change, its end); an owner enters one around its own calls that reach
+    /// the game outside them (a start-up, a test's setup).
+    class Scope {
+    public:
+        explicit Scope(Engine& engine) : m_active(engine.m_scene) {}
+
+    private:
+        Scene::ActiveScope m_active;
+    };
+
+    /// The engine in the innermost scope on this thread, or nullptr.
     static Engine* Current();
 
 private:
@@ -156,7 +170,7 @@ private:
     const std::string* ReportLoadFailure(const std::string& error, OnLoadFailure failure);
 
     Clock m_clock;
-    Scheduler m_scheduler;
+    Scheduler m_scheduler{m_clock};
     std::unique_ptr<TemplateStore> m_templates;
     Scene m_scene{Scene::Kind::Live};
     std::shared_ptr<const Project> m_project;
@@ -176,7 +190,6 @@ private:
         std::function<void()> fn;
     };
     AfterFrame m_afterFrame;
-    Engine* m_previous = nullptr;
 };
 
 } // namespace sl

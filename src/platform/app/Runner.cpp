@@ -156,6 +156,7 @@ public:
     // Opens the sound, the window or canvas and the input, and adopts the first scene; false
     // with a one-line `error`, the trace closed.
     bool Start(std::string* error) {
+        const Engine::Scope scope(m_engine);
         m_engine.SetProject(m_project);
         ConnectTrace();
         if (std::optional<std::string> folder = SaveFolder(m_cl))
@@ -211,6 +212,7 @@ public:
     // One frame; false once the play is over (the frame count reached, or a quit).
     bool Frame() {
         if (m_cl.frames && m_frame > *m_cl.frames) return false;
+        const Engine::Scope scope(m_engine);
         ApplyInput(m_engine, m_modules->input, m_script.TakeFrame(m_frame));
         m_engine.RunFrame(m_media->FrameSeconds(m_cl.frameTime));
         if (StopSignalled()) m_engine.Quit();
@@ -220,6 +222,7 @@ public:
 
     // Writes the final state and the recording; the exit code.
     int End() {
+        const Engine::Scope scope(m_engine);
         DisconnectTrace();
         std::string error;
         if (m_media->Finish(&error)) return 0;
@@ -256,6 +259,7 @@ int Run(const CommandLine& cl) {
         }
         // No window, no sound card, no trace: the scenes are loaded and checked, not played.
         Engine engine;
+        const Engine::Scope scope(engine);
         engine.SetProject(project);
         UseProjectAssets(*project);
         PhysicsWorld physics(engine.GetScene(), PhysicsSettingsFor(project.get()));

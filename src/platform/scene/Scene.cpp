@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 namespace sl {
 namespace {
 
-Scene* g_active = nullptr;
+// Per thread: a scene staged on another thread sees no engine's services.
+thread_local Scene* g_active = nullptr;
 Scene::MessageObserver g_messageObserver;
 
 // Objects of a subtree, parents before children.
@@ -56,8 +58,10 @@ Scene::~Scene() {
 Scene* Scene::Active() {
     return g_active;
 }
-void Scene::SetActive(Scene* scene) {
-    g_active = scene;
+
+Scene::ActiveScope::ActiveScope(Scene& scene) : m_previous(std::exchange(g_active, &scene)) {}
+Scene::ActiveScope::~ActiveScope() {
+    g_active = m_previous;
 }
 Scene::SingletonSlot& Scene::SingletonOf(const TypeInfo& type) {
     if (m_singletons.size() <= type.Index()) m_singletons.resize(type.Index() + 1);

@@ -109,9 +109,22 @@ public:
     /// The services of the engine that runs this scene; each module enters itself here.
     Services& GetServices() const { return m_services; }
 
-    /// The live scene that the game runs in.
+    /// The running scene of the engine at work on this thread (in one of its frames, loads,
+    /// start-up...: see Engine::Scope), or nullptr outside every engine. The static facades
+    /// reach that engine's services through it.
     static Scene* Active();
-    static void SetActive(Scene* scene);
+    /// Makes `scene` the active one on this thread while it lives; the one before comes back at
+    /// its end, so the scopes of several engines nest in call order.
+    class ActiveScope {
+    public:
+        explicit ActiveScope(Scene& scene);
+        ~ActiveScope();
+        ActiveScope(const ActiveScope&) = delete;
+        ActiveScope& operator=(const ActiveScope&) = delete;
+
+    private:
+        Scene* m_previous;
+    };
 
     /// Told the ids of components as they are destroyed, in one call for each destroyed
     /// component or object tree (the engine stops their sequences there).

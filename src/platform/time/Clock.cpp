@@ -1,25 +1,17 @@
 #include "platform/time/Clock.h"
 
+#include "platform/scene/Scene.h"
+
 #include <algorithm>
 
 namespace sl {
-namespace {
-Clock* g_current = nullptr;
-}
-
 Clock::Clock(ClockSettings settings) : m_settings(settings) {
     m_state.fixedDeltaTime = settings.fixedDeltaTime;
 }
 
-Clock::~Clock() {
-    if (g_current == this) g_current = nullptr;
-}
-
 Clock* Clock::Current() {
-    return g_current;
-}
-void Clock::SetCurrent(Clock* clock) {
-    g_current = clock;
+    const Scene* scene = Scene::Active();
+    return scene ? scene->GetServices().Get<Clock>() : nullptr;
 }
 
 void Clock::SetFixedDeltaTime(float step) {
@@ -62,37 +54,46 @@ bool Clock::TakeFixedStep() {
 }
 
 float Time::time() {
-    return g_current ? static_cast<float>(g_current->ScaledTime()) : 0;
+    const Clock* c = Clock::Current();
+    return c ? static_cast<float>(c->ScaledTime()) : 0;
 }
 float Time::timeSinceLevelLoad() {
-    return g_current ? static_cast<float>(g_current->TimeSinceLevelLoad()) : 0;
+    const Clock* c = Clock::Current();
+    return c ? static_cast<float>(c->TimeSinceLevelLoad()) : 0;
 }
 float Time::realtimeSinceStartup() {
-    return g_current ? static_cast<float>(g_current->RealTime()) : 0;
+    const Clock* c = Clock::Current();
+    return c ? static_cast<float>(c->RealTime()) : 0;
 }
 float Time::deltaTime() {
-    return g_current ? g_current->DeltaTime() : 0;
+    const Clock* c = Clock::Current();
+    return c ? c->DeltaTime() : 0;
 }
 float Time::unscaledDeltaTime() {
-    return g_current ? g_current->UnscaledDeltaTime() : 0;
+    const Clock* c = Clock::Current();
+    return c ? c->UnscaledDeltaTime() : 0;
 }
 float Time::smoothDeltaTime() {
-    return g_current ? g_current->SmoothDeltaTime() : 0;
+    const Clock* c = Clock::Current();
+    return c ? c->SmoothDeltaTime() : 0;
 }
 float Time::timeScale() {
-    return g_current ? g_current->TimeScale() : 1;
+    const Clock* c = Clock::Current();
+    return c ? c->TimeScale() : 1;
 }
 void Time::setTimeScale(float scale) {
-    if (g_current) g_current->SetTimeScale(scale);
+    if (Clock* c = Clock::Current()) c->SetTimeScale(scale);
 }
 float Time::fixedDeltaTime() {
-    return g_current ? g_current->FixedDeltaTime() : 1.0f / 60.0f;
+    const Clock* c = Clock::Current();
+    return c ? c->FixedDeltaTime() : 1.0f / 60.0f;
 }
 void Time::setFixedDeltaTime(float step) {
-    if (g_current) g_current->SetFixedDeltaTime(step);
+    if (Clock* c = Clock::Current()) c->SetFixedDeltaTime(step);
 }
 uint64_t Time::frameCount() {
-    return g_current ? g_current->FrameCount() : 0;
+    const Clock* c = Clock::Current();
+    return c ? c->FrameCount() : 0;
 }
 
 } // namespace sl

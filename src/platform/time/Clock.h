@@ -20,7 +20,6 @@ struct ClockSettings {
 class Clock {
 public:
     explicit Clock(ClockSettings settings = {});
-    ~Clock();
     Clock(const Clock&) = delete;
     Clock& operator=(const Clock&) = delete;
 
@@ -48,8 +47,8 @@ public:
     bool InFixedStep() const { return m_inFixedStep; }
     uint64_t FrameCount() const { return m_frameCount; }
 
+    /// The clock of the engine at work (see Scene::Active), or nullptr.
     static Clock* Current();
-    static void SetCurrent(Clock* clock);
 
     /// Everything the clock keeps but the frame count, so that a run can be taken back to an
     /// earlier moment and repeated exactly from there. Laid out without padding, so its bytes

@@ -1,43 +1,35 @@
 #include "platform/time/Scheduler.h"
 
+#include "platform/base/Log.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace sl {
-namespace {
-
-Scheduler* g_current = nullptr;
-
-uint64_t FrameNow() {
-    return Clock::Current() ? Clock::Current()->FrameCount() : 0;
-}
-double TimeNow() {
-    return Clock::Current() ? Clock::Current()->ScaledTime() : 0;
-}
-
-} // namespace
-
-Scheduler::Scheduler() {
+Scheduler::Scheduler(const Clock& clock) : m_clock(clock) {
     m_tasks.emplace_back();
 }
 
 Scheduler::~Scheduler() {
     for (uint32_t slot = 1; slot < m_tasks.size(); ++slot)
         if (m_tasks[slot].alive) m_tasks[slot].handle.destroy();
-    if (g_current == this) g_current = nullptr;
 }
 
-Scheduler& Scheduler::Current() {
-    if (g_current) return *g_current;
-    static Scheduler fallback;
-    return fallback;
+Scheduler* Scheduler::Current() {
+    const Scene* scene = Scene::Active();
+    return scene ? Of(*scene) : nullptr;
 }
 
-void Scheduler::SetCurrent(Scheduler* scheduler) {
-    g_current = scheduler;
+Scheduler* Scheduler::Of(const Scene& scene) {
+    return scene.GetServices().Get<Scheduler>();
+}
+
+double Scheduler::Now() const {
+    return m_clock.ScaledTime();
 }
 
 void Scheduler::StopAllOwnedBy(std::span<const ObjectId> owners) {
@@ -71,6 +63,7 @@ uint32_t Scheduler::Allocate(ObjectId owner, Sequence::Handle handle) {
     t.parent = t.child = 0;
     t.waiters.clear();
     handle.promise().slot = slot;
+    handle.promise().scheduler = this;
     ++m_running;
     return slot;
 }
@@ -175,7 +168,7 @@ void Scheduler::WaitFor(uint32_t slot, Wait kind, double until, const ConditionR
     Task& t = m_tasks[slot];
     t.wait = kind;
     t.until = until;
-    t.fromFrame = FrameNow();
+    t.fromFrame = m_clock.FrameCount();
     t.condition = condition;
     if (auto* list = ListFor(kind)) list->push_back({slot, t.generation});
 }
@@ -232,8 +225,8 @@ void Scheduler::ResumeList(std::vector<Entry>& list, Wait kind) {
     if (list.empty()) return;
     std::vector<Entry> now = TakeSpare();
     now.swap(list);
-    const uint64_t frame = FrameNow();
-    const double time = TimeNow();
+    const uint64_t frame = m_clock.FrameCount();
+    const double time = Now();
     for (const Entry& e : now) {
         Task& t = m_tasks[e.slot];
         if (!t.alive || t.generation != e.generation || t.wait != kind) continue;
@@ -276,44 +269,55 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 bool SequenceHandle::IsRunning() const {
-    return Scheduler::Current().IsRunning(*this);
+    const Scheduler* scheduler = Scheduler::Current();
+    return scheduler && scheduler->IsRunning(*this);
 }
 
+// A coroutine awaits only while its own scheduler runs it.
 bool SequenceHandle::await_suspend(Sequence::Handle waiter) const {
-    return Scheduler::Current().WaitForSequence(waiter.promise().slot, m_slot, m_generation);
+    return waiter.promise().scheduler->WaitForSequence(waiter.promise().slot, m_slot, m_generation);
 }
 
 bool Sequence::await_suspend(Handle parent) {
-    return Scheduler::Current().StartNested(parent.promise().slot, Release());
+    return parent.promise().scheduler->StartNested(parent.promise().slot, Release());
 }
 
 void WaitForSeconds::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::Seconds, TimeNow() + seconds);
+    Scheduler& scheduler = *h.promise().scheduler;
+    scheduler.WaitFor(h.promise().slot, Scheduler::Wait::Seconds, scheduler.Now() + seconds);
 }
 
 void WaitForEndOfFrame::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::EndOfFrame);
+    h.promise().scheduler->WaitFor(h.promise().slot, Scheduler::Wait::EndOfFrame);
 }
 
 void WaitForFixedUpdate::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::FixedStep);
+    h.promise().scheduler->WaitFor(h.promise().slot, Scheduler::Wait::FixedStep);
 }
 
 void WaitUntil::await_suspend(Sequence::Handle h) const {
-    Scheduler::Current().WaitFor(h.promise().slot, Scheduler::Wait::Condition, 0, &condition);
+    h.promise().scheduler->WaitFor(h.promise().slot, Scheduler::Wait::Condition, 0, &condition);
 }
 
+// A component's sequences run on the scheduler of the engine that runs its scene.
 SequenceHandle Component::StartSequence(Sequence sequence) {
-    return Scheduler::Current().Start(Id(), std::move(sequence));
+    Scheduler* scheduler = Scheduler::Of(gameObject().GetScene());
+    if (!scheduler) {
+        Log::Error(gameObject().Name() + ": a sequence started outside any engine's scene; " +
+                   "it does not run");
+        return {};
+    }
+    return scheduler->Start(Id(), std::move(sequence));
 }
 
 void Component::StopSequence(const SequenceHandle& handle) {
-    Scheduler::Current().Stop(handle);
+    if (Scheduler* scheduler = Scheduler::Of(gameObject().GetScene())) scheduler->Stop(handle);
 }
 
 void Component::StopAllSequences() {
     const ObjectId id = Id();
-    Scheduler::Current().StopAllOwnedBy({&id, 1});
+    if (Scheduler* scheduler = Scheduler::Of(gameObject().GetScene()))
+        scheduler->StopAllOwnedBy({&id, 1});
 }
 
 } // namespace sl

@@ -13,9 +13,13 @@
 
 namespace sl {
 
+class Clock;
+class Scene;
+
 class Scheduler {
 public:
-    Scheduler();
+    /// Timed waits and frame counts read `clock`.
+    explicit Scheduler(const Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -31,9 +35,12 @@ public:
     void ResumeAfterUpdate(); // timed waits and conditions
     void ResumeEndOfFrame();
 
-    /// The engine's scheduler (a process-wide one when no engine has set its own).
-    static Scheduler& Current();
-    static void SetCurrent(Scheduler* scheduler);
+    /// The scheduler of the engine at work (see Scene::Active), or nullptr.
+    static Scheduler* Current();
+    /// The scheduler of the engine that runs `scene`, or nullptr.
+    static Scheduler* Of(const Scene& scene);
+    /// The scaled time that timed waits count on.
+    double Now() const;
     /// Stops every sequence of these owners as one step: a sequence waiting on another of
     /// them (nested or by handle) is stopped too, and never resumed by that one's end.
     void StopAllOwnedBy(std::span<const ObjectId> owners);
@@ -78,6 +85,7 @@ private:
     std::vector<Entry> TakeSpare();
     void GiveSpare(std::vector<Entry>&& list);
 
+    const Clock& m_clock;
     std::deque<Task> m_tasks; // slot 0 unused
     std::vector<uint32_t> m_free;
     std::vector<Entry> m_fixed, m_afterUpdate, m_endOfFrame, m_ready;

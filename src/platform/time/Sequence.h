@@ -20,10 +20,13 @@
 
 namespace sl {
 
+class Scheduler;
+
 class Sequence {
 public:
     struct promise_type {
-        uint32_t slot = 0; // the scheduler's record of this coroutine
+        uint32_t slot = 0;              // the scheduler's record of this coroutine
+        Scheduler* scheduler = nullptr; // the scheduler running it, once started
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
