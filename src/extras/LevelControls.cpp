@@ -12,7 +12,6 @@
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteLibrary.h"
@@ -28,8 +27,6 @@
 
 namespace sl {
 namespace {
-
-Ref<LevelControls> g_current;
 
 // SystemAudio cannot scale back from a volume of exactly 0, so "off" is this.
 constexpr float kVolumeOff = 0.001f;
@@ -61,26 +58,31 @@ int Percent(AudioCue::eAudioType type) {
 } // namespace
 
 LevelControls& LevelControls::Create(Engine& engine) {
-    if (LevelControls* existing = Current()) return *existing;
+    if (LevelControls* existing = Of(engine.GetScene())) return *existing;
     GameObject& object = engine.GetScene().CreateObject("LevelControls");
     object.SetLayer(eGUI);
     object.MarkPersistent();
     LevelControls& controls = object.AddComponent<LevelControls>();
-    g_current = &controls;
+    engine.GetScene().GetServices().Set(&controls);
     controls.m_engine = &engine;
-    if (InputSystem* input = InputSystem::Current()) {
-        controls.m_rewind = std::make_unique<LevelRewind>(engine, *input, PhysicsWorld::Current());
+    if (InputSystem* input = InputSystem::Of(engine.GetScene())) {
+        controls.m_rewind = std::make_unique<LevelRewind>(engine, *input);
         engine.AddModule(*controls.m_rewind);
     }
     return controls;
 }
 
 LevelControls* LevelControls::Current() {
-    return g_current.Get();
+    const Scene* scene = Scene::Active();
+    return scene ? Of(*scene) : nullptr;
+}
+
+LevelControls* LevelControls::Of(const Scene& scene) {
+    return scene.GetServices().Get<LevelControls>();
 }
 
 void LevelControls::OnDestroy() {
-    if (g_current.Get() == this) g_current.Reset();
+    gameObject().GetScene().GetServices().Withdraw(this);
     if (m_rewind && m_engine) m_engine->RemoveModule(*m_rewind);
     m_rewind.reset();
 }

@@ -19,6 +19,7 @@
 namespace sl {
 
 class Engine;
+class Scene;
 class TextLabel;
 
 class LevelControls : public Behaviour {
@@ -32,7 +33,10 @@ public:
     /// Makes the persistent controls object in the engine's scene (once), with the rewind
     /// when the engine has an input system.
     static LevelControls& Create(Engine& engine);
+    /// The controls of the engine at work (see Scene::Active), or nullptr.
     static LevelControls* Current();
+    /// The controls in `scene`, or nullptr.
+    static LevelControls* Of(const Scene& scene);
 
     void Update() override;
     void LateUpdate() override;

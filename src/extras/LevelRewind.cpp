@@ -17,8 +17,6 @@
 namespace sl {
 namespace {
 
-LevelRewind* g_current = nullptr;
-
 // What the recording keeps out: the controls that act outside the level.
 bool Kept(const std::string& button) {
     return button != "Rewind" && button != "VolumeUp" && button != "VolumeDown" &&
@@ -39,28 +37,32 @@ const GameObject& RootOf(const GameObject& o) {
 
 } // namespace
 
-LevelRewind::LevelRewind(Engine& engine, InputSystem& input, PhysicsWorld* physics)
-    : m_engine(engine), m_input(input), m_physics(physics), m_previous(g_current) {
-    g_current = this;
+LevelRewind::LevelRewind(Engine& engine, InputSystem& input) : m_engine(engine), m_input(input) {
+    m_engine.GetScene().GetServices().Set(this);
     // Made after a level has loaded (no frame of it has run yet), that level starts here;
     // otherwise the next load starts one.
     if (engine.ActiveSceneName().empty()) return;
     m_scene = engine.ActiveSceneName();
     m_clockAtLoad = engine.GetClock().Save();
     m_randomAtLoad = Random::Save();
-    if (m_physics) m_physics->Reset();
+    ResetPhysics();
 }
 
 LevelRewind::~LevelRewind() {
-    if (g_current == this) g_current = m_previous;
+    m_engine.GetScene().GetServices().Withdraw(this);
 }
 
 LevelRewind* LevelRewind::Current() {
-    return g_current;
+    const Scene* scene = Scene::Active();
+    return scene ? scene->GetServices().Get<LevelRewind>() : nullptr;
+}
+
+void LevelRewind::ResetPhysics() {
+    if (PhysicsWorld* physics = PhysicsWorld::Of(m_engine.GetScene())) physics->Reset();
 }
 
 void LevelRewind::BeforeSceneAdopt() {
-    if (m_physics) m_physics->Reset();
+    ResetPhysics();
     if (m_engine.Resimulating()) {
         m_engine.GetClock().Restore(*m_clockAtLoad);
         Random::Restore(m_randomAtLoad);

@@ -21,7 +21,6 @@ namespace sl {
 
 class Engine;
 class InputSystem;
-class PhysicsWorld;
 class Scene;
 
 class LevelRewind final : public EngineModule {
@@ -30,11 +29,13 @@ public:
     static constexpr float kHoldPerStep = 0.5f;
     static constexpr float kStepBack = 1.0f;
 
-    LevelRewind(Engine& engine, InputSystem& input, PhysicsWorld* physics);
+    /// Rewinds the level of `engine`, whose physics world (if any) it resets at each load.
+    LevelRewind(Engine& engine, InputSystem& input);
     ~LevelRewind() override;
     LevelRewind(const LevelRewind&) = delete;
     LevelRewind& operator=(const LevelRewind&) = delete;
 
+    /// The rewind of the engine at work (see Scene::Active), or nullptr.
     static LevelRewind* Current();
     ModulePhase Phase() const override { return ModulePhase::InputRecord; }
     void BeginFrame() override;
@@ -58,10 +59,10 @@ public:
 
 private:
     void Keep();
+    void ResetPhysics();
 
     Engine& m_engine;
     InputSystem& m_input;
-    PhysicsWorld* m_physics;
     std::string m_scene;
     std::optional<Clock::State> m_clockAtLoad;
     Random::State m_randomAtLoad{};
@@ -69,7 +70,6 @@ private:
     bool m_holding = false;
     float m_heldFor = 0;
     float m_scaleHeld = 1;
-    LevelRewind* m_previous = nullptr;
 };
 
 } // namespace sl

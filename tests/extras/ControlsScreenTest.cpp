@@ -71,7 +71,7 @@ public:
     }
 
     TempTree folder;
-    SaveStore store{folder.Dir()};
+    SaveStore store{engine, folder.Dir()};
     TextLabel* hint = nullptr;
 };
 

@@ -31,7 +31,7 @@ public:
     LevelSelectOnTitle() : LiveTitle(1) { WaitForTheTitle(); }
     LevelSelect* Select() { return engine.GetScene().FindFirst<LevelSelect>(); }
 
-    SaveStore store{FolderWithFirstLevelFinished()};
+    SaveStore store{engine, FolderWithFirstLevelFinished()};
     const std::vector<std::string> levels = SceneManager::LevelNames();
 };
 

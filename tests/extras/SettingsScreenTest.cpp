@@ -22,7 +22,7 @@ public:
     }
     SettingsScreen* Screen() { return engine.GetScene().FindFirst<SettingsScreen>(); }
     TempTree folder;
-    SaveStore store{folder.Dir()};
+    SaveStore store{engine, folder.Dir()};
 };
 
 TEST_F(Settings, ChangesApplyAtOnceAreSavedAndBackReturnsToTheMenu) {

@@ -30,7 +30,7 @@ public:
     }
 
     TempTree folder;
-    SaveStore store{folder.Dir()};
+    SaveStore store{engine, folder.Dir()};
 };
 
 TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {

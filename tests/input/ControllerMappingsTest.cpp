@@ -51,6 +51,7 @@ TEST(ControllerMappings, TheDataFoldersFileReachesAControllerWithItsGuid) {
                                                    ",Swapped Pad,a:b1,b:b0,x:b2,y:b3,back:b4,"
                                                    "start:b6,platform:Linux,\n");
         sl::Engine engine;
+        const sl::Engine::Scope scope{engine}; // the reads below reach this engine
         sl::InputSystem input(engine, sl::Bindings::Defaults(), true);
         input.SetControllerMappings(sl::InputSystem::MappingsFileIn(data.Dir()));
         engine.AddModule(input);

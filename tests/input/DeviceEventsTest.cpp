@@ -32,6 +32,7 @@ protected:
     static float WinY(float canvasY) { return (152 + canvasY * 2) / 1024; }
 
     Engine engine;
+    Engine::Scope scope{engine}; // calls from outside the frames reach this engine
     InputSystem input{engine, Bindings::Defaults(), true};
 };
 

@@ -77,6 +77,7 @@ TEST_F(UnknownNames, AScriptedNameWithoutABindingAnswersAndIsReportedOnce) {
 
 TEST_F(UnknownNames, TheGamesReadsNameTheirOwnPlace) {
     Engine engine;
+    const Engine::Scope scope{engine};
     InputSystem input{engine, Bindings::Defaults(), false};
     engine.AddModule(input);
     engine.RunFrame(1.0 / 60);
@@ -91,6 +92,7 @@ TEST_F(UnknownNames, TheGamesReadsNameTheirOwnPlace) {
 
 TEST_F(UnknownNames, TheKeyboardsOwnAxisKnowsHorizontalAloneAndReportsAnyOtherNameOnce) {
     Engine engine;
+    const Engine::Scope scope{engine};
     InputSystem input{engine, Bindings::Defaults(), false};
     engine.AddModule(input);
     input.QueueScript({{.kind = InputEvent::Kind::KeyDown, .name = "D"},

@@ -4,6 +4,7 @@
 
 #include "platform/save/SaveFile.h"
 #include "data/TempTree.h"
+#include "platform/app/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/save/SaveStore.h"
 
@@ -164,8 +165,16 @@ TEST(SaveFile, ARemappedControlKeepsItsKnownNamesAndOneWithoutAnyIsSkipped) {
 
 TEST(SaveStore, KeepsTheBetterTimeAndFewerBlocksAndNothingWhileHeld) {
     sl::test::TempTree tree;
+    sl::Engine engine;
+    const sl::Engine::Scope scope{engine};
     {
-        sl::SaveStore store(tree.Dir());
+        sl::SaveStore store(engine, tree.Dir());
+        EXPECT_EQ(sl::SaveStore::Current(), &store);
+        {
+            sl::Engine other; // another engine at work does not see this engine's store
+            const sl::Engine::Scope inner{other};
+            EXPECT_EQ(sl::SaveStore::Current(), nullptr);
+        }
         EXPECT_EQ(sl::SaveStore::Current(), &store);
         store.RecordFinish("Walk", 10, 3);
         store.RecordFinish("Walk", 12, 2);

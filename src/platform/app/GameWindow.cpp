@@ -6,6 +6,8 @@
 #include "platform/render/CanvasNative.h"
 #include "platform/render/Letterbox.h"
 #include "platform/save/Progress.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/ModuleHost.h"
 
 #include <SDL_image.h>
 
@@ -40,8 +42,6 @@ struct GameWindow::Native : EventListener {
 };
 
 namespace {
-
-GameWindow* s_current = nullptr;
 
 std::string NoDisplay(const std::string& why) {
     return "no display available (" + why + "); run with --headless";
@@ -105,14 +105,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
     window->m_native->owner = window.get();
     window->m_native->SyncSize();
     input.AddListener(*window->m_native);
-    s_current = window.get();
+    input.Host().GetScene().GetServices().Set(window.get());
     return window;
 }
 
 GameWindow::GameWindow(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
 
 GameWindow::~GameWindow() {
-    if (s_current == this) s_current = nullptr;
+    m_native->input->Host().GetScene().GetServices().Withdraw(this);
     m_native->input->RemoveListener(*m_native);
     m_canvas.reset(); // the renderer goes before its window
     SDL_DestroyWindow(m_native->window);
@@ -163,7 +163,8 @@ double GameWindow::FrameSeconds() {
 }
 
 GameWindow* GameWindow::Current() {
-    return s_current;
+    const Scene* scene = Scene::Active();
+    return scene ? scene->GetServices().Get<GameWindow>() : nullptr;
 }
 
 void GameWindow::ToggleFullscreen() {

@@ -160,7 +160,7 @@ public:
         m_engine.SetProject(m_project);
         ConnectTrace();
         if (std::optional<std::string> folder = SaveFolder(m_cl))
-            m_save.emplace(std::move(*folder));
+            m_save.emplace(m_engine, std::move(*folder));
         std::unique_ptr<AudioDevice> audioDevice = OpenAudio(m_cl);
         if (m_project) UseProjectAssets(*m_project);
         MediaOptions mediaOptions;

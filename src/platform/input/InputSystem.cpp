@@ -7,6 +7,7 @@
 #include "platform/render/DrawContext.h"
 #include "platform/render/Letterbox.h"
 #include "platform/scene/DataNode.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/ModuleHost.h"
 
@@ -21,7 +22,6 @@
 namespace sl {
 namespace {
 
-InputSystem* s_current = nullptr;
 constexpr int64_t kMousePointer = -1;
 
 float AxisValue(Sint16 raw, PadAxis axis) {
@@ -210,8 +210,8 @@ struct InputSystem::Devices {
 
 InputSystem::InputSystem(ModuleHost& host, Bindings bindings, bool liveDevices)
     : m_host(host), m_live(liveDevices), m_defaults(bindings), m_layer(std::move(bindings)),
-      m_devices(std::make_unique<Devices>()), m_previous(s_current) {
-    s_current = this;
+      m_devices(std::make_unique<Devices>()) {
+    m_host.GetScene().GetServices().Set(this);
     if (!m_live) return;
     if (TouchOnlySystem()) m_device = InputDevice::Touch;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -220,11 +220,16 @@ InputSystem::InputSystem(ModuleHost& host, Bindings bindings, bool liveDevices)
 }
 
 InputSystem::~InputSystem() {
-    if (s_current == this) s_current = m_previous;
+    m_host.GetScene().GetServices().Withdraw(this);
 }
 
 InputSystem* InputSystem::Current() {
-    return s_current;
+    const Scene* scene = Scene::Active();
+    return scene ? Of(*scene) : nullptr;
+}
+
+InputSystem* InputSystem::Of(const Scene& scene) {
+    return scene.GetServices().Get<InputSystem>();
 }
 
 void InputSystem::QueueScript(const std::vector<InputEvent>& events) {

@@ -24,6 +24,7 @@ namespace sl {
 
 class DrawContext;
 class ModuleHost;
+class Scene;
 class EventListener;
 
 class InputSystem : public EngineModule {
@@ -33,8 +34,12 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    /// The input system of the running game, or nullptr.
+    /// The input system of the engine at work (see Scene::Active), or nullptr.
     static InputSystem* Current();
+    /// The input system of the engine that runs `scene`, or nullptr.
+    static InputSystem* Of(const Scene& scene);
+    /// The engine it serves.
+    ModuleHost& Host() const { return m_host; }
 
     /// Scripted events for the coming frame (applied after the devices).
     void QueueScript(const std::vector<InputEvent>& events);
@@ -128,7 +133,6 @@ private:
     std::optional<InputFrame> m_replay;
     NameFilter m_replayLive = nullptr;
     std::optional<KeyboardState> m_deviceKeys; // held aside while a replayed frame runs
-    InputSystem* m_previous = nullptr;
 };
 
 } // namespace sl

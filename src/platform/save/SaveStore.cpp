@@ -1,23 +1,24 @@
 #include "platform/save/SaveStore.h"
 
+#include "platform/scene/Scene.h"
+#include "platform/time/ModuleHost.h"
+
 #include <algorithm>
 
 namespace sl {
-namespace {
-SaveStore* s_current = nullptr;
-} // namespace
 
-SaveStore::SaveStore(std::string folder)
-    : m_file(std::move(folder)), m_data(m_file.Load()), m_previous(s_current) {
-    s_current = this;
+SaveStore::SaveStore(ModuleHost& host, std::string folder)
+    : m_file(std::move(folder)), m_data(m_file.Load()), m_scene(host.GetScene()) {
+    m_scene.GetServices().Set(this);
 }
 
 SaveStore::~SaveStore() {
-    if (s_current == this) s_current = m_previous;
+    m_scene.GetServices().Withdraw(this);
 }
 
 SaveStore* SaveStore::Current() {
-    return s_current;
+    const Scene* scene = Scene::Active();
+    return scene ? scene->GetServices().Get<SaveStore>() : nullptr;
 }
 
 void SaveStore::RecordFinish(const std::string& level, double seconds, int blocks) {

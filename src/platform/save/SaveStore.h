@@ -9,16 +9,19 @@
 
 namespace sl {
 
+class ModuleHost;
+class Scene;
+
 class SaveStore {
 public:
-    /// Reads the file in `folder`. A run that keeps nothing (--no-save, headless without
-    /// --save-dir) makes no store at all.
-    explicit SaveStore(std::string folder);
+    /// Reads the file in `folder`, for the game that `host` runs. A run that keeps nothing
+    /// (--no-save, headless without --save-dir) makes no store at all.
+    SaveStore(ModuleHost& host, std::string folder);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    /// The store of the running game, or nullptr.
+    /// The store of the engine at work (see Scene::Active), or nullptr.
     static SaveStore* Current();
 
     const SaveData& Data() const { return m_data; }
@@ -35,7 +38,7 @@ private:
     SaveFile m_file;
     SaveData m_data;
     bool m_held = false;
-    SaveStore* m_previous = nullptr;
+    Scene& m_scene; // whose services it is one of
 };
 
 } // namespace sl
