@@ -39,6 +39,25 @@ protected:
         game.m_gameCamera = &scene.CreateObject("Camera").AddComponent<Camera>();
         return game;
     }
+    // A game whose one ambient entry is a mote: one particle of `life` seconds, then the
+    // effect ends by itself; spawned with the period `every`.
+    SystemGame& MoteGame(float life, MinMaxRange every) {
+        GameObject& mote = templates.CreateObject("Mote");
+        auto& system = mote.AddComponent<ParticleSystem>();
+        system.emissionRate = 0;
+        system.bursts = {{0, 1}};
+        system.looping = false;
+        system.duration = 0.1f;
+        system.startLifetime = {life, life};
+        mote.AddComponent<ParticleSystemRenderer>();
+        mote.AddComponent<ParticleEffect>().m_destroyAutomatically = true;
+        SystemGame& game = Game();
+        SystemGame::OceanParticle entry;
+        entry.m_template = &mote;
+        entry.m_frequency = every;
+        game.m_particles = {entry};
+        return game;
+    }
     int Spawned(const SystemGame& game) const { return game.transform().ChildCount(); }
     Scene templates{Scene::Kind::Inert};
 };
@@ -109,20 +128,7 @@ TEST_F(Ambience, SpawnedObjectsAppearAroundTheViewUnderTheSystem) {
 
 // A mote that dies out is switched off and spawned again: a steady level makes no new objects.
 TEST_F(Ambience, AmbientEffectsThatDieOutAreSpawnedAgainNotCopied) {
-    GameObject& mote = templates.CreateObject("Mote");
-    auto& system = mote.AddComponent<ParticleSystem>();
-    system.emissionRate = 0;
-    system.bursts = {{0, 1}};
-    system.looping = false;
-    system.duration = 0.1f;
-    system.startLifetime = {0.2f, 0.2f};
-    mote.AddComponent<ParticleSystemRenderer>();
-    mote.AddComponent<ParticleEffect>().m_destroyAutomatically = true;
-    SystemGame& game = Game();
-    SystemGame::OceanParticle entry;
-    entry.m_template = &mote;
-    entry.m_frequency = MinMaxRange(0.5f);
-    game.m_particles = {entry};
+    SystemGame& game = MoteGame(0.2f, MinMaxRange(0.5f));
     int spawns = 0;
     int lit = 0; // particles of the spawned mote in the previous frame
     Ref<GameObject> first;
@@ -143,20 +149,7 @@ TEST_F(Ambience, AmbientEffectsThatDieOutAreSpawnedAgainNotCopied) {
 // Copies of a mote are made before the level starts, as many as its life and the spawn
 // period's minimum call for, so spawning in the level copies nothing.
 TEST_F(Ambience, AmbientEffectsAreCopiedBeforeTheLevelStarts) {
-    GameObject& mote = templates.CreateObject("Mote");
-    auto& system = mote.AddComponent<ParticleSystem>();
-    system.emissionRate = 0;
-    system.bursts = {{0, 1}};
-    system.looping = false;
-    system.duration = 0.1f;
-    system.startLifetime = {0.4f, 0.4f};
-    mote.AddComponent<ParticleSystemRenderer>();
-    mote.AddComponent<ParticleEffect>().m_destroyAutomatically = true;
-    SystemGame& game = Game();
-    SystemGame::OceanParticle entry;
-    entry.m_template = &mote;
-    entry.m_frequency = MinMaxRange(0.1f, 0.3f);
-    game.m_particles = {entry};
+    SystemGame& game = MoteGame(0.4f, MinMaxRange(0.1f, 0.3f));
     Frames(1);
     ASSERT_EQ(Spawned(game), 9) << "twice a life of 0.4 s over the period's 0.1 s, and one";
     const size_t objects = scene.Objects().size();
