@@ -13,18 +13,10 @@ constexpr int kW = 48, kH = 40;
 
 // What SDL's software renderer draws for the copy.
 SurfacePtr SdlDrawn(SDL_Surface& sheet, SDL_Rect src, SDL_Point at, SDL_Color tint) {
-    SurfacePtr canvas = Pattern(kW, kH, 3, false);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas.get());
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, &sheet);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
-    const SDL_Rect dst{at.x, at.y, src.w, src.h};
-    SDL_RenderCopy(r, t, &src, &dst);
-    SDL_RenderFlush(r);
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    return canvas;
+    return SdlReference(sheet, kW, kH, tint, [&](SDL_Renderer* r, SDL_Texture* t) {
+        const SDL_Rect dst{at.x, at.y, src.w, src.h};
+        SDL_RenderCopy(r, t, &src, &dst);
+    });
 }
 
 struct Case {

@@ -32,6 +32,23 @@ inline SurfacePtr Pattern(int w, int h, int seed, bool opaque) {
     return s;
 }
 
+/// What SDL's software renderer draws over the backdrop pattern of w x h when `copy` is given
+/// the renderer and `sheet` as a blended texture tinted by `tint`: the reference picture.
+template <class Copy>
+SurfacePtr SdlReference(SDL_Surface& sheet, int w, int h, SDL_Color tint, Copy&& copy) {
+    SurfacePtr canvas = Pattern(w, h, 3, false);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas.get());
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, &sheet);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    copy(r, t);
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    return canvas;
+}
+
 /// How many pixels of two surfaces of the same size differ.
 inline int Differing(const SDL_Surface& a, const SDL_Surface& b) {
     int n = 0;

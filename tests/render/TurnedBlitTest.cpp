@@ -19,18 +19,11 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 // What SDL's software renderer draws for the copy over the backdrop.
 SurfacePtr SdlDrawn(SDL_Surface& sheet, const TurnedCopy& c) {
-    SurfacePtr canvas = Pattern(kW, kH, 3, false);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(canvas.get());
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, &sheet);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetTextureAlphaMod(t, c.tint.a);
-    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyEx(r, t, &c.src, &c.dst, c.angle, &c.pivot, static_cast<SDL_RendererFlip>(flip));
-    SDL_RenderFlush(r);
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    return canvas;
+    return SdlReference(sheet, kW, kH, c.tint, [&](SDL_Renderer* r, SDL_Texture* t) {
+        const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(r, t, &c.src, &c.dst, c.angle, &c.pivot,
+                         static_cast<SDL_RendererFlip>(flip));
+    });
 }
 
 struct Case {
