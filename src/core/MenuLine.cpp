@@ -19,4 +19,16 @@ TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, flo
     return label;
 }
 
+void ShowMenuLine(TextLabel& label, const std::string& text, bool chosen, Color plain) {
+    label.SetText(chosen ? "> " + text + " <" : text);
+    label.SetColor(chosen ? kMenuChosen : plain);
+}
+
+std::vector<std::string> MenuTexts(const std::vector<Ref<TextLabel>>& lines) {
+    std::vector<std::string> out;
+    for (const Ref<TextLabel>& l : lines)
+        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    return out;
+}
+
 } // namespace sl

@@ -1,6 +1,6 @@
 #include "extras/ControlsScreen.h"
 
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 #include "core/MenuLine.h"
 #include "core/eLayers.h"
 #include "platform/input/ControlWords.h"
@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kLineHeight = 22;
 constexpr float kTop = 118;
-const Color kSelected{1, 0.85f, 0.2f, 1};
-const Color kPlain{1, 1, 1, 1};
 
 // Keys the window keeps for itself.
 bool WindowKey(Key key) {
@@ -74,8 +72,7 @@ void ControlsScreen::Update() {
         return;
     }
     const int count = EntryCount();
-    if (Input::GetButtonDown("ExpandUp")) m_cursor = (m_cursor + count - 1) % count;
-    if (Input::GetButtonDown("ExpandDown")) m_cursor = (m_cursor + 1) % count;
+    m_cursor = WrappedCursor(m_cursor, count);
     const int clicked = PressedLine(m_lines, kLineHeight, 300);
     if (clicked >= 0) m_cursor = FirstShown() + clicked;
     const bool take = Input::GetButtonDown("Jump") || clicked >= 0;
@@ -169,17 +166,14 @@ void ControlsScreen::Refresh() {
         const int entry = first + static_cast<int>(i);
         const bool selected = entry == m_cursor;
         const std::string text = Text(entry);
-        label->SetText(selected ? "> " + text + " <" : text);
-        label->SetColor(selected ? kSelected : kPlain);
+        ShowMenuLine(*label, text, selected);
         if (selected) m_trace.Report("controls", text);
     }
     if (TextLabel* message = m_messageLine.Get()) message->SetText(m_message);
 }
 
 std::vector<std::string> ControlsScreen::ShownLines() const {
-    std::vector<std::string> out;
-    for (const Ref<TextLabel>& l : m_lines)
-        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
+    std::vector<std::string> out = MenuTexts(m_lines);
     if (const TextLabel* message = m_messageLine.Get()) out.push_back(message->Text());
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 #include "core/MenuLine.h"
 #include "core/SystemTime.h"
 #include "core/eLayers.h"
@@ -13,7 +13,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -49,10 +48,6 @@ const char* ItemName(LevelControls::Item item) {
     default:
         return "Quit";
     }
-}
-
-int Percent(AudioCue::eAudioType type) {
-    return static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100));
 }
 
 } // namespace
@@ -103,8 +98,7 @@ void LevelControls::Update() {
     const double now = Time::realtimeSinceStartup();
     if (volumeSteps != 0) {
         StepVolume(AudioCue::Sound, volumeSteps);
-        m_volumeOverlay.Show(gameObject(),
-                             "Sound " + std::to_string(Percent(AudioCue::Sound)) + "%", now);
+        m_volumeOverlay.Show(gameObject(), VolumeText(AudioCue::Sound), now);
     }
     m_volumeOverlay.Update(now);
     if (m_paused) UpdateOverlay();
@@ -171,6 +165,13 @@ void LevelControls::StepVolume(int audioType, int steps) {
     Progress::SetSettings(settings);
 }
 
+std::string LevelControls::VolumeText(int audioType) {
+    const auto type = static_cast<AudioCue::eAudioType>(audioType);
+    const int percent = static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100));
+    return std::string(type == AudioCue::Music ? "Music " : "Sound ") + std::to_string(percent) +
+           "%";
+}
+
 void LevelControls::ApplySavedVolumes() {
     // Once the game's audio exists; a run that keeps nothing starts at the defaults.
     if (m_volumesApplied || !SystemAudio::HasInstance()) return;
@@ -197,15 +198,11 @@ void LevelControls::UpdateOverlay() {
     }
     if (GameObject* menu = m_menu.Get(); menu && !menu->ActiveSelf()) menu->SetActive(true);
     // The player's controls are off while paused, so the overlay takes the same buttons.
-    const int count = static_cast<int>(Item::Count);
-    int at = static_cast<int>(m_selected);
     if (Input::GetButtonDown("ExpandUp") || Input::GetButtonDown("ExpandDown"))
         m_confirmQuit = false;
-    if (Input::GetButtonDown("ExpandUp")) at = (at + count - 1) % count;
-    if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % count;
-    m_selected = static_cast<Item>(at);
-    const int side = (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
-                     (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
+    m_selected = static_cast<Item>(
+        WrappedCursor(static_cast<int>(m_selected), static_cast<int>(Item::Count)));
+    const int side = SideStep();
     if (side != 0 && m_selected == Item::MusicVolume) StepVolume(AudioCue::Music, side);
     if (side != 0 && m_selected == Item::SoundVolume) StepVolume(AudioCue::Sound, side);
     const int clicked = PressedLine(m_lines, kLineHeight);
@@ -271,10 +268,7 @@ void LevelControls::ShowOverlay() {
 }
 
 std::vector<std::string> LevelControls::OverlayLines() const {
-    std::vector<std::string> out;
-    for (const Ref<TextLabel>& l : m_lines)
-        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
-    return out;
+    return MenuTexts(m_lines);
 }
 
 void LevelControls::RefreshOverlay() {
@@ -283,12 +277,11 @@ void LevelControls::RefreshOverlay() {
         if (!label) continue;
         const auto item = static_cast<Item>(i);
         std::string text = ItemName(item);
-        if (item == Item::MusicVolume) text += " " + std::to_string(Percent(AudioCue::Music)) + "%";
-        if (item == Item::SoundVolume) text += " " + std::to_string(Percent(AudioCue::Sound)) + "%";
+        if (item == Item::MusicVolume) text = VolumeText(AudioCue::Music);
+        if (item == Item::SoundVolume) text = VolumeText(AudioCue::Sound);
         if (item == Item::Quit && m_confirmQuit) text = "Quit? Jump again to quit";
         const bool selected = item == m_selected;
-        label->SetText(selected ? "> " + text + " <" : text);
-        label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+        ShowMenuLine(*label, text, selected);
         if (selected) m_trace.Report("pause", text);
     }
 }

@@ -1,8 +1,7 @@
 #include "extras/SettingsScreen.h"
 
 #include "audio/AudioCue.h"
-#include "audio/SystemAudio.h"
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 #include "core/MenuLine.h"
 #include "core/eLayers.h"
 #include "extras/ControlsScreen.h"
@@ -10,12 +9,9 @@
 #include "platform/app/Display.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/save/Progress.h"
 #include "platform/scene/Scene.h"
-
-#include <cmath>
 
 namespace sl {
 namespace {
@@ -28,8 +24,22 @@ TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float s
     return AddMenuLine(parent, name, y, size, 1000);
 }
 
-std::string Percent(AudioCue::eAudioType type) {
-    return std::to_string(static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100))) + "%";
+// The display and touch lines: each change applies at once and goes into `s`, to be saved.
+void ToggleFullscreen(PlayerSettings& s) {
+    Display::SetFullscreen(!Display::Fullscreen());
+    s.fullscreen = Display::Fullscreen();
+}
+
+void ToggleScaling(PlayerSettings& s) {
+    Display::SetWholeSteps(!Display::WholeSteps());
+    s.scaling = Display::WholeSteps() ? Scaling::Whole : Scaling::Fit;
+}
+
+void StepTouchButtons(PlayerSettings& s, int step) {
+    const int n = static_cast<int>(std::size(kTouchNames));
+    s.touchButtons = static_cast<TouchButtons>((static_cast<int>(s.touchButtons) + n + step) % n);
+    if (InputSystem* input = InputSystem::Current())
+        input->SetTouchMode(ToTouchMode(s.touchButtons));
 }
 
 } // namespace
@@ -56,15 +66,10 @@ void SettingsScreen::Build() {
 void SettingsScreen::Update() {
     if (m_controls) return; // the controls screen has the controls
     if (GameObject* menu = m_menu.Get(); menu && !menu->ActiveSelf()) menu->SetActive(true);
-    int at = static_cast<int>(m_selected);
-    if (Input::GetButtonDown("ExpandUp")) at = (at + kLineCount - 1) % kLineCount;
-    if (Input::GetButtonDown("ExpandDown")) at = (at + 1) % kLineCount;
-    m_selected = static_cast<Line>(at);
+    m_selected = static_cast<Line>(WrappedCursor(static_cast<int>(m_selected), kLineCount));
     const int clicked = PressedLine(m_lines, kLineHeight);
     if (clicked >= 0) m_selected = static_cast<Line>(clicked);
-    const int side = (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
-                     (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
-    if (side != 0) Change(side);
+    if (const int side = SideStep(); side != 0) Change(side);
     const bool take = Input::GetButtonDown("Jump") || clicked >= 0;
     const bool back = Input::GetButtonDown("Crouch") || (m_selected == Line::Back && take);
     if (back) {
@@ -89,39 +94,36 @@ void SettingsScreen::Change(int step) {
         LevelControls::StepVolume(AudioCue::Sound, step);
         return;
     case Line::Fullscreen:
-        Display::SetFullscreen(!Display::Fullscreen());
-        s.fullscreen = Display::Fullscreen();
+        ToggleFullscreen(s);
         break;
     case Line::Scaling:
-        Display::SetWholeSteps(!Display::WholeSteps());
-        s.scaling = Display::WholeSteps() ? Scaling::Whole : Scaling::Fit;
+        ToggleScaling(s);
+        break;
+    case Line::TouchButtons:
+        StepTouchButtons(s, step);
         break;
     case Line::Controls:
-        if (step <= 0 || m_controls) return;
-        if (GameObject* menu = m_menu.Get()) menu->SetActive(false);
-        m_controls = &ControlsScreen::Open(gameObject()).gameObject();
+        if (step > 0) OpenControls();
         return;
-    case Line::TouchButtons: {
-        const int n = static_cast<int>(std::size(kTouchNames));
-        s.touchButtons =
-            static_cast<TouchButtons>((static_cast<int>(s.touchButtons) + n + step) % n);
-        if (InputSystem* input = InputSystem::Current())
-            input->SetTouchMode(ToTouchMode(s.touchButtons));
-        break;
-    }
     default:
         return;
     }
     Progress::SetSettings(s);
 }
 
+void SettingsScreen::OpenControls() {
+    if (m_controls) return;
+    if (GameObject* menu = m_menu.Get()) menu->SetActive(false);
+    m_controls = &ControlsScreen::Open(gameObject()).gameObject();
+}
+
 std::string SettingsScreen::Text(Line line) const {
     const PlayerSettings s = Progress::Settings();
     switch (line) {
     case Line::Music:
-        return "Music " + Percent(AudioCue::Music);
+        return LevelControls::VolumeText(AudioCue::Music);
     case Line::Sound:
-        return "Sound " + Percent(AudioCue::Sound);
+        return LevelControls::VolumeText(AudioCue::Sound);
     case Line::Fullscreen:
         return std::string("Fullscreen ") + (Display::Fullscreen() ? "on" : "off");
     case Line::Scaling:
@@ -142,17 +144,13 @@ void SettingsScreen::Refresh() {
         const auto line = static_cast<Line>(i);
         const bool selected = line == m_selected;
         const std::string text = Text(line);
-        label->SetText(selected ? "> " + text + " <" : text);
-        label->SetColor(selected ? Color{1, 0.85f, 0.2f, 1} : Color{1, 1, 1, 1});
+        ShowMenuLine(*label, text, selected);
         if (selected) m_trace.Report("settings", text);
     }
 }
 
 std::vector<std::string> SettingsScreen::ShownLines() const {
-    std::vector<std::string> out;
-    for (const Ref<TextLabel>& l : m_lines)
-        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
-    return out;
+    return MenuTexts(m_lines);
 }
 
 } // namespace sl

@@ -34,6 +34,8 @@ private:
     void Build();
     void Refresh();
     void Change(int step);
+    /// Shows the controls screen in place of the lines.
+    void OpenControls();
     std::string Text(Line line) const;
 
     Line m_selected = Line::Music;

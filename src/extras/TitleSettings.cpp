@@ -1,6 +1,6 @@
 #include "extras/TitleSettings.h"
 
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 #include "extras/LevelControls.h"
 #include "platform/input/Input.h"
 #include "platform/render/TextLabel.h"

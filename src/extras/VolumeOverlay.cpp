@@ -1,9 +1,7 @@
 #include "extras/VolumeOverlay.h"
 
-#include "core/eLayers.h"
-#include "platform/render/MeshRenderer.h"
+#include "core/MenuLine.h"
 #include "platform/render/TextLabel.h"
-#include "platform/scene/Scene.h"
 
 namespace sl {
 namespace {
@@ -12,15 +10,8 @@ constexpr float kTopY = 150; // near the top of the canvas, above the HUD's midd
 
 void VolumeOverlay::Show(GameObject& parent, const std::string& text, double now) {
     if (!m_object) {
-        GameObject& o = parent.GetScene().CreateObject("VolumeOverlay", &parent);
-        o.SetLayer(eGUI);
-        o.transform().SetLocalPosition(Vec3(0, kTopY, 0));
-        TextLabel& label = o.AddComponent<TextLabel>();
-        label.SetFontSize(16);
-        label.SetAlignment(TextAlignment::Center);
-        label.SetAnchor(TextAnchor::MiddleCenter);
-        o.AddComponent<MeshRenderer>().SetSortingOrder(1001);
-        m_object = &o;
+        TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kTopY, 16, 1001);
+        m_object = &label.gameObject();
         m_label = &label;
     }
     m_label->SetText(text);

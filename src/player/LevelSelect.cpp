@@ -1,12 +1,11 @@
 #include "player/LevelSelect.h"
 
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 #include "core/MenuLine.h"
 #include "core/eLayers.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Input.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -14,7 +13,6 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace sl {
@@ -22,8 +20,6 @@ namespace {
 
 constexpr float kLineHeight = 24;
 constexpr float kTop = 120;
-const Color kSelected{1, 0.85f, 0.2f, 1};
-const Color kOpen{1, 1, 1, 1};
 const Color kLocked{0.55f, 0.55f, 0.6f, 1};
 
 std::string Seconds(double s) {
@@ -145,16 +141,12 @@ void LevelSelect::Refresh() {
         const Entry& e = m_entries[static_cast<size_t>(index)];
         const bool selected = index == m_cursor;
         const std::string text = LineText(index, e);
-        label->SetText(selected ? "> " + text + " <" : text);
-        label->SetColor(selected ? kSelected : e.locked ? kLocked : kOpen);
+        ShowMenuLine(*label, text, selected, e.locked ? kLocked : kMenuPlain);
     }
 }
 
 std::vector<std::string> LevelSelect::ShownLines() const {
-    std::vector<std::string> out;
-    for (const Ref<TextLabel>& l : m_lines)
-        if (const TextLabel* label = l.Get()) out.push_back(label->Text());
-    return out;
+    return MenuTexts(m_lines);
 }
 
 } // namespace sl

@@ -1,10 +1,21 @@
-#include "core/MenuHit.h"
+#include "core/MenuInput.h"
 
 #include "platform/input/Input.h"
 
 #include <cmath>
 
 namespace sl {
+
+int WrappedCursor(int cursor, int count) {
+    if (Input::GetButtonDown("ExpandUp")) cursor = (cursor + count - 1) % count;
+    if (Input::GetButtonDown("ExpandDown")) cursor = (cursor + 1) % count;
+    return cursor;
+}
+
+int SideStep() {
+    return (Input::GetButtonDown("ExpandRight") ? 1 : 0) -
+           (Input::GetButtonDown("ExpandLeft") ? 1 : 0);
+}
 
 int PressedLine(const std::vector<Ref<TextLabel>>& lines, float lineHeight, float halfWidth) {
     const std::optional<Vec2> at = Input::PointerPressed();
