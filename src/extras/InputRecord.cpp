@@ -118,46 +118,52 @@ void InputRecord::CloseEntry() {
 void InputRecord::WriteEntry(const RecordedFrame& frame) {
     const size_t header = m_bytes.size();
     m_bytes.push_back(0);
+    const RecordedFrame& last = m_state.last;
     uint8_t flags = 0;
-    RecordedFrame& last = m_state.last;
-    const auto secondsBits = BitCast<uint64_t>(frame.seconds);
-    if (secondsBits != BitCast<uint64_t>(last.seconds)) {
-        int64_t nanos = 0;
-        if (AsNanoseconds(frame.seconds, nanos)) {
-            flags |= kSecondsNanos;
-            PutVarint(m_bytes, ZigZag(nanos - m_state.nanoseconds));
-            m_state.nanoseconds = nanos;
-        } else {
-            flags |= kSecondsBits;
-            const uint64_t change = secondsBits - BitCast<uint64_t>(last.seconds);
-            PutVarint(m_bytes, ZigZag(static_cast<int64_t>(change)));
-        }
-    }
+    if (BitCast<uint64_t>(frame.seconds) != BitCast<uint64_t>(last.seconds))
+        flags |= WriteSeconds(frame.seconds);
     if (frame.input.held != last.input.held) {
         flags |= kHeld;
         PutVarint(m_bytes, frame.input.held ^ last.input.held);
     }
     if (frame.input.keys != last.input.keys) {
         flags |= kKeys;
-        const auto toggled = frame.input.keys ^ last.input.keys;
-        PutVarint(m_bytes, toggled.count());
-        for (size_t k = 0; k < toggled.size(); ++k)
-            if (toggled[k]) PutVarint(m_bytes, k);
+        WriteToggledKeys(frame.input.keys ^ last.input.keys);
     }
-    uint8_t axes = 0;
-    for (size_t i = 0; i < frame.input.axes.size(); ++i)
-        if (BitCast<uint32_t>(frame.input.axes[i]) != BitCast<uint32_t>(last.input.axes[i]))
-            axes |= static_cast<uint8_t>(1u << i);
-    if (axes) {
-        flags |= kAxes;
-        m_bytes.push_back(axes);
-        for (size_t i = 0; i < frame.input.axes.size(); ++i)
-            if (axes & (1u << i))
-                PutVarint(m_bytes,
-                          ZigZag(Ordered(frame.input.axes[i]) - Ordered(last.input.axes[i])));
-    }
+    if (WriteAxes(frame.input.axes)) flags |= kAxes;
     m_bytes[header] = flags;
-    last = frame;
+    m_state.last = frame;
+}
+
+uint8_t InputRecord::WriteSeconds(double seconds) {
+    int64_t nanos = 0;
+    if (AsNanoseconds(seconds, nanos)) {
+        PutVarint(m_bytes, ZigZag(nanos - m_state.nanoseconds));
+        m_state.nanoseconds = nanos;
+        return kSecondsNanos;
+    }
+    const uint64_t change = BitCast<uint64_t>(seconds) - BitCast<uint64_t>(m_state.last.seconds);
+    PutVarint(m_bytes, ZigZag(static_cast<int64_t>(change)));
+    return kSecondsBits;
+}
+
+void InputRecord::WriteToggledKeys(const Keys& toggled) {
+    PutVarint(m_bytes, toggled.count());
+    for (size_t k = 0; k < toggled.size(); ++k)
+        if (toggled[k]) PutVarint(m_bytes, k);
+}
+
+bool InputRecord::WriteAxes(const Axes& axes) {
+    const Axes& last = m_state.last.input.axes;
+    uint8_t changed = 0;
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (BitCast<uint32_t>(axes[i]) != BitCast<uint32_t>(last[i]))
+            changed |= static_cast<uint8_t>(1u << i);
+    if (!changed) return false;
+    m_bytes.push_back(changed);
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (changed & (1u << i)) PutVarint(m_bytes, ZigZag(Ordered(axes[i]) - Ordered(last[i])));
+    return true;
 }
 
 void InputRecord::ReadDiff(size_t& at, State& state) const {
@@ -175,13 +181,14 @@ void InputRecord::ReadDiff(size_t& at, State& state) const {
     if (flags & kKeys)
         for (uint64_t n = GetVarint(m_bytes, at); n > 0; --n)
             last.input.keys.flip(static_cast<size_t>(GetVarint(m_bytes, at)));
-    if (flags & kAxes) {
-        const uint8_t axes = m_bytes[at++];
-        for (size_t i = 0; i < last.input.axes.size(); ++i)
-            if (axes & (1u << i))
-                last.input.axes[i] =
-                    FromOrdered(Ordered(last.input.axes[i]) + UnZigZag(GetVarint(m_bytes, at)));
-    }
+    if (flags & kAxes) ReadAxes(at, last.input.axes);
+}
+
+void InputRecord::ReadAxes(size_t& at, Axes& axes) const {
+    const uint8_t changed = m_bytes[at++];
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (changed & (1u << i))
+            axes[i] = FromOrdered(Ordered(axes[i]) + UnZigZag(GetVarint(m_bytes, at)));
 }
 
 size_t InputRecord::ReadCount(size_t& at, size_t firstFrame) const {

@@ -66,11 +66,21 @@ private:
         size_t offset; // where the entry of frame `frame` starts
         State before;
     };
+    using Axes = decltype(InputFrame::axes);
+    using Keys = decltype(InputFrame::keys);
+
     // An entry is the changes from the frame before, then how many frames it stands for.
     void ReadDiff(size_t& at, State& state) const;
+    void ReadAxes(size_t& at, Axes& axes) const;
     size_t ReadCount(size_t& at, size_t firstFrame) const;
     void CloseEntry();
     void WriteEntry(const RecordedFrame& frame);
+    // The changes of one kind from the frame before. The frame time is written in one of two
+    // forms, and the flag of the form is returned; the axes write nothing and return false
+    // when none changed.
+    uint8_t WriteSeconds(double seconds);
+    void WriteToggledKeys(const Keys& toggled);
+    bool WriteAxes(const Axes& axes);
 
     std::vector<uint8_t> m_bytes;
     std::vector<Mark> m_marks; // mark i is at frame i * kMarkEvery
