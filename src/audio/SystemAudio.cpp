@@ -170,23 +170,17 @@ Ref<AudioCue> SystemAudio::FindCue(std::string_view name) const {
 
 // ---- The pool ----
 
-Ref<AudioSource> SystemAudio::SpawnAudioSource(const std::string& name, Vec2 position) {
-    AudioSource* taken = nullptr;
+AudioSource* SystemAudio::TakeFromPool() {
     for (Ref<AudioSource>& entry : m_audioSources) {
-        if (!entry) {
-            entry = NewPooledSource();
-            taken = entry.Get();
-            break;
-        }
-        if (!entry->gameObject().ActiveSelf()) {
-            taken = entry.Get();
-            break;
-        }
+        if (!entry) entry = NewPooledSource(); // its object was destroyed
+        if (!entry->gameObject().ActiveSelf()) return entry.Get();
     }
-    if (!taken) {
-        m_audioSources.push_back(NewPooledSource());
-        taken = m_audioSources.back().Get();
-    }
+    m_audioSources.push_back(NewPooledSource());
+    return m_audioSources.back().Get();
+}
+
+Ref<AudioSource> SystemAudio::SpawnAudioSource(const std::string& name, Vec2 position) {
+    AudioSource* taken = TakeFromPool();
     if (!taken) {
         if (Log::IsDebugBuild()) Log::Info("Failed to spawn audio source");
         return nullptr;
@@ -221,7 +215,7 @@ void SystemAudio::Stop(const Ref<AudioSource>& source, float overTime) {
     if (!HasInstance() || !source || !source->IsPlaying()) return;
     SystemAudio& self = *Instance();
     if (overTime <= 0)
-        self.StopNow(source);
+        Free(*source);
     else
         self.StartSequence(self.StopFade(source, overTime));
 }
@@ -232,9 +226,9 @@ void SystemAudio::Stop(Ref<AudioSource>* source, float overTime) {
     source->Reset();
 }
 
-void SystemAudio::StopNow(const Ref<AudioSource>& source) {
-    source->Stop();
-    source->gameObject().SetActive(false);
+void SystemAudio::Free(AudioSource& source) {
+    source.Stop();
+    source.gameObject().SetActive(false);
 }
 
 void SystemAudio::SetVolume(AudioCue::eAudioType type, float volume) {

@@ -106,10 +106,17 @@ private:
     bool IsDuplicate(const AudioClip* clip) const;
     float TypeVolume(int type) const;
     Ref<AudioSource> NewPooledSource();
+    /// The first pooled source not in use (a destroyed one made again), or a new one.
+    AudioSource* TakeFromPool();
     Ref<AudioCue> FindCue(std::string_view name) const;
     ClipInfoRef FindRecord(const Ref<AudioSource>& source) const;
     bool FindListener();
-    void StopNow(const Ref<AudioSource>& source);
+    // The upkeep of one record: a playing sound's volume written for its emitter's place
+    // (false once it has finished), and a finished one's end.
+    bool KeepUp(ClipInfo& info) const;
+    void EndRecord(const ClipInfoRef& info);
+    /// Stops a source and gives it back to the pool.
+    static void Free(AudioSource& source);
     Sequence StopFade(Ref<AudioSource> source, float time);
     Sequence FadeIn(Ref<AudioSource> source, float time);
 

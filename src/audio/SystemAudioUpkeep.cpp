@@ -99,27 +99,28 @@ void SystemAudio::UpdateActiveAudio() {
     std::vector<ClipInfoRef> finished;
     finished.swap(m_finished);
     finished.clear();
-    for (const ClipInfoRef& info : m_activeAudio) {
-        AudioSource* source = info->source.Get();
-        if (source && source->IsPlaying()) {
-            if (info->emmitter) info->position = info->emmitter->transform().Position().XY();
-            source->SetVolume(info->defaultVolume * GetFalloff(info->position));
-        } else {
-            finished.push_back(info);
-        }
-    }
-    for (const ClipInfoRef& info : finished) {
-        std::erase(m_activeAudio, info);
-        Trace::Event("soundend", [&](TraceRecord& r) { r.Set("clip", info->clip->Name()); });
-        if (AudioSource* source = info->source.Get()) {
-            source->Stop();
-            source->gameObject().SetActive(false);
-        }
-    }
+    for (const ClipInfoRef& info : m_activeAudio)
+        if (!KeepUp(*info)) finished.push_back(info);
+    for (const ClipInfoRef& info : finished)
+        EndRecord(info);
     for (ClipInfoRef& info : finished)
         if (info.use_count() == 1) m_spareRecords.push_back(std::move(info));
     finished.clear();
     m_finished.swap(finished);
+}
+
+bool SystemAudio::KeepUp(ClipInfo& info) const {
+    AudioSource* source = info.source.Get();
+    if (!source || !source->IsPlaying()) return false;
+    if (info.emmitter) info.position = info.emmitter->transform().Position().XY();
+    source->SetVolume(info.defaultVolume * GetFalloff(info.position));
+    return true;
+}
+
+void SystemAudio::EndRecord(const ClipInfoRef& info) {
+    std::erase(m_activeAudio, info);
+    Trace::Event("soundend", [&](TraceRecord& r) { r.Set("clip", info->clip->Name()); });
+    if (AudioSource* source = info->source.Get()) Free(*source);
 }
 
 void SystemAudio::OnSceneLoaded() {
