@@ -1,6 +1,7 @@
 #include "core/SystemTime.h"
 
 #include "core/EscapeHold.h"
+#include "core/Utils.h"
 #include "core/eLayers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/time/Clock.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace sl {
 
@@ -128,24 +128,26 @@ void SystemTime::UpdateTimeMultipliers() {
         const float now = Time::realtimeSinceStartup();
         const float elapsed = now - m_timeSinceLastFrame;
         m_timeSinceLastFrame = now;
-        std::vector<std::string> keys;
-        keys.reserve(m_timeScaleMultipliers.size());
-        for (const auto& [key, request] : m_timeScaleMultipliers)
-            keys.push_back(key);
-        for (const std::string& key : keys) {
-            tTimeScaleMultiplier& request = m_timeScaleMultipliers[key];
-            if (request.m_time > 0) {
-                const float left = request.m_time - elapsed;
-                if (left <= 0) {
-                    m_timeScaleMultipliers.erase(key);
-                    continue;
-                }
-                request.m_time = left;
-            }
-            result = std::min(result, request.m_mult);
-        }
+        result = AgeRequests(elapsed);
     }
     ApplyScale(result);
+}
+
+float SystemTime::AgeRequests(float elapsed) {
+    float smallest = 1;
+    for (auto at = m_timeScaleMultipliers.begin(); at != m_timeScaleMultipliers.end();) {
+        tTimeScaleMultiplier& request = at->second;
+        if (request.m_time > 0) {
+            request.m_time -= elapsed;
+            if (request.m_time <= 0) {
+                at = m_timeScaleMultipliers.erase(at);
+                continue;
+            }
+        }
+        smallest = std::min(smallest, request.m_mult);
+        ++at;
+    }
+    return smallest;
 }
 
 float SystemTime::DeltaTimeThroughPause() {
@@ -153,9 +155,7 @@ float SystemTime::DeltaTimeThroughPause() {
 }
 
 bool SystemTime::TimePassed(float period) {
-    const float t = Time::timeSinceLevelLoad();
-    const float dt = Time::deltaTime();
-    return std::fmod(t, period) < std::fmod(t - dt, period);
+    return Utils::GetTimeIncrementPassed(period);
 }
 
 } // namespace sl

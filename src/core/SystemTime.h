@@ -63,6 +63,9 @@ private:
     void FreezeObject(GameObject& object);
     static bool IsPresentation(const Behaviour& b);
     void ApplyScale(float scale);
+    /// Ages the timed slow-motion requests by `elapsed` real seconds, ends those run out, and
+    /// returns the smallest scale asked for (1 without any).
+    float AgeRequests(float elapsed);
 };
 
 } // namespace sl
