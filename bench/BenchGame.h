@@ -25,10 +25,16 @@
 
 namespace sl::bench {
 
-/// The fixed steps' costs in microseconds: the layer's whole step, and Box2D's own step in it.
+/// The fixed steps' costs in microseconds: the layer's whole step, and `b2World::Step` in it,
+/// both by the steady clock.
 struct StepTimes {
     std::vector<double> layer, box2d;
 };
+
+/// Which part of each fixed step a timed run times. One run times one part only, so that
+/// neither figure carries the other's clock reads; a solution plays the same steps each time,
+/// so runs of each part can be compared side by side.
+enum class StepPart { Layer, Box2D };
 
 /// The physics module in the world's place in the engine, forwarding its steps to it; while
 /// timing, each fixed step's cost is kept. Storage is reserved before timing, so a timed step
@@ -37,23 +43,29 @@ class TimedPhysics final : public EngineModule {
 public:
     explicit TimedPhysics(PhysicsWorld& world) : m_world(world) {}
 
-    /// Keeps the next steps' costs, with room for `steps` of them.
-    void StartTiming(size_t steps) {
+    /// Keeps the next steps' costs of `part`, with room for `steps` of them.
+    void StartTiming(size_t steps, StepPart part) {
         m_timing = true;
-        m_times.layer.reserve(m_times.layer.size() + steps);
-        m_times.box2d.reserve(m_times.box2d.size() + steps);
+        m_part = part;
+        m_world.TimeBox2DSteps(part == StepPart::Box2D);
+        std::vector<double>& times = part == StepPart::Layer ? m_times.layer : m_times.box2d;
+        times.reserve(times.size() + steps);
     }
     const StepTimes& Times() const { return m_times; }
 
     ModulePhase Phase() const override { return ModulePhase::Physics; }
     void FixedStep(float dt) override {
         if (!m_timing) return m_world.FixedStep(dt);
+        if (m_part == StepPart::Box2D) {
+            m_world.FixedStep(dt);
+            m_times.box2d.push_back(m_world.LastBox2DStepMicros());
+            return;
+        }
         const auto start = std::chrono::steady_clock::now();
         m_world.FixedStep(dt);
         const std::chrono::duration<double, std::micro> took =
             std::chrono::steady_clock::now() - start;
         m_times.layer.push_back(took.count());
-        m_times.box2d.push_back(m_world.LastBox2DStepMicros());
     }
     void BeginFrame() override { m_world.BeginFrame(); }
     void Draw() override { m_world.Draw(); }
@@ -65,6 +77,7 @@ public:
 private:
     PhysicsWorld& m_world;
     bool m_timing = false;
+    StepPart m_part = StepPart::Layer;
     StepTimes m_times;
 };
 

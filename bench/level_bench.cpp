@@ -6,8 +6,10 @@
 // loads the next scene are scene loads: they count in the frames per second and are reported on
 // their own, not in the per-frame median and 99th percentile; the level's frames are also given
 // without OpenAL Soft's mixing on the loopback (timed inside each frame), which a real sound
-// device does on a thread of its own. Each scene of the project also
-// gets two load benchmarks: with its assets cached, and with nothing cached.
+// device does on a thread of its own. The runs take turns at timing the physics layer's whole
+// fixed step and `b2World::Step` inside it, both by the steady clock (a solution plays the same
+// steps every time). Each scene of the project also gets two load benchmarks: with its assets
+// cached, and with nothing cached.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
 
@@ -75,11 +77,11 @@ double MixingMicros(const HeadlessGame& game) {
 
 // Plays the solution once, adding each frame's cost to `frames`; false when it did not leave
 // the level.
-bool PlayOnce(const LevelRun& what, FrameTimes& frames, StepTimes& steps) {
+bool PlayOnce(const LevelRun& what, StepPart timed, FrameTimes& frames, StepTimes& steps) {
     HeadlessGame game(what.project, what.drawing);
     InputScript script = InputScript::Load(what.solution);
     game.LoadScene(what.level);
-    game.physics.StartTiming(2 * kMaxFrames);
+    game.physics.StartTiming(2 * kMaxFrames, timed);
     bool left = false;
     for (uint64_t frame = 1; frame <= kMaxFrames && !left; ++frame) {
         const auto start = Clock::now();
@@ -117,17 +119,22 @@ void Report(benchmark::State& state, const FrameTimes& frames, const StepTimes& 
     state.counters["fps"] = static_cast<double>(frames.count) / (frames.total / 1e6);
     state.counters["step_median_us"] = Quantile(steps.layer, 0.5);
     state.counters["step_mean_us"] = Mean(steps.layer);
-    // Box2D's timer counts whole microseconds, so its median is coarse; the mean is not.
     state.counters["box2d_median_us"] = Quantile(steps.box2d, 0.5);
     state.counters["box2d_mean_us"] = Mean(steps.box2d);
+    const double box2d = Mean(steps.box2d);
+    state.counters["step_ratio"] = box2d > 0 ? Mean(steps.layer) / box2d : 0;
 }
 
 void BM_PlaySolution(benchmark::State& state, const LevelRun& what) {
     FrameTimes frames;
     StepTimes steps;
+    // The runs take turns at timing the layer's whole step and Box2D's step inside it.
+    bool layerTurn = true;
     for (auto _ : state) {
         const double before = frames.total;
-        if (!PlayOnce(what, frames, steps)) {
+        const StepPart timed = layerTurn ? StepPart::Layer : StepPart::Box2D;
+        layerTurn = !layerTurn;
+        if (!PlayOnce(what, timed, frames, steps)) {
             state.SkipWithError("the solution did not leave the level");
             break;
         }

@@ -12,8 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -89,8 +91,11 @@ struct LayerLevel {
             box.SetIsTrigger(true);
         }
     }
+    static constexpr int kWarm = kWarmUp;
+    /// The game's part of a step, before the physics.
+    void Drive() { player->SetVelocity({WalkSpeed(step++), player->Velocity().y}); }
     void Step() {
-        player->SetVelocity({WalkSpeed(step++), player->Velocity().y});
+        Drive();
         world.FixedStep(kDt);
     }
 };
@@ -100,9 +105,13 @@ struct LayerLevel {
 // transforms' versions instead of skipping them as a whole.
 struct BusyLevel : LayerLevel {
     GameObject& decoration = scene.CreateObject("Decoration");
-    void Step() {
+    void Drive() {
         decoration.transform().SetLocalPosition({static_cast<float>(step % 100), 0, 0});
-        LayerLevel::Step();
+        LayerLevel::Drive();
+    }
+    void Step() {
+        Drive();
+        world.FixedStep(kDt);
     }
 };
 
@@ -234,6 +243,8 @@ struct IdleLayer {
             trigger.SetIsTrigger(true);
         }
     }
+    static constexpr int kWarm = kSettle;
+    void Drive() {}
     void Step() { world.FixedStep(kDt); }
 };
 
@@ -275,6 +286,61 @@ void BM_IdleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleStep<IdleRaw>)->Name("BM_RawIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_IdleStep<IdleLayer>)->Name("BM_LayerIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
+
+// The layer's worlds again, each step timed alone by the steady clock: the whole `FixedStep`,
+// or `b2World::Step` inside it (the same world's same steps, free of a hand-built twin's
+// differences). One part per benchmark, so that neither carries the other's clock reads.
+enum class Part { Whole, Box2D };
+
+template <class Level>
+std::unique_ptr<Level> Make(const benchmark::State& state) {
+    if constexpr (std::is_constructible_v<Level, int>)
+        return std::make_unique<Level>(static_cast<int>(state.range(0)));
+    else
+        return std::make_unique<Level>();
+}
+
+template <class Level, Part part>
+void BM_ClockedStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::unique_ptr<Level> level = Make<Level>(state);
+    level->world.TimeBox2DSteps(part == Part::Box2D);
+    for (int i = 0; i < Level::kWarm; ++i)
+        level->Step();
+    for (auto _ : state) {
+        level->Drive();
+        if constexpr (part == Part::Whole) {
+            const Clock::time_point start = Clock::now();
+            level->world.FixedStep(kDt);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        } else {
+            level->world.FixedStep(kDt);
+            state.SetIterationTime(level->world.LastBox2DStepMicros() / 1e6);
+        }
+    }
+}
+BENCHMARK(BM_ClockedStep<LayerLevel, Part::Whole>)->Name("BM_Clocked/Layer")->UseManualTime();
+BENCHMARK(BM_ClockedStep<LayerLevel, Part::Box2D>)
+    ->Name("BM_Clocked/Box2DInLayer")
+    ->UseManualTime();
+BENCHMARK(BM_ClockedStep<BusyLevel, Part::Whole>)
+    ->Name("BM_Clocked/LayerOtherObjectMoving")
+    ->UseManualTime();
+BENCHMARK(BM_ClockedStep<BusyLevel, Part::Box2D>)
+    ->Name("BM_Clocked/Box2DInLayerOtherObjectMoving")
+    ->UseManualTime();
+BENCHMARK(BM_ClockedStep<IdleLayer, Part::Whole>)
+    ->Name("BM_Clocked/LayerIdle")
+    ->UseManualTime()
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000);
+BENCHMARK(BM_ClockedStep<IdleLayer, Part::Box2D>)
+    ->Name("BM_Clocked/Box2DInLayerIdle")
+    ->UseManualTime()
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(10000);
 
 // A world built in one go, as a large level's load does: n loose boxes on a grid, apart from
 // each other. The timed part is the first step, which takes every body and collider in.

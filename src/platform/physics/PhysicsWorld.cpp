@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace sl {
@@ -57,8 +58,13 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
     box2dStepMicros = 0;
     if (dt > 0) {
+        // Box2D's own profile counts whole microseconds, too coarse for a step of a few.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = timeBox2D ? Clock::now() : Clock::time_point{};
         world->Step(dt, settings.velocityIterations, settings.positionIterations);
-        box2dStepMicros = world->GetProfile().step * 1000.0;
+        if (timeBox2D)
+            box2dStepMicros =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
     WriteBack(dt);
     UpdateTriggers();
@@ -76,9 +82,11 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Reset() {
+    const bool timed = m_impl->timeBox2D;
     ForgetComponents();
     m_impl.reset();
     m_impl = std::make_unique<Impl>(*this, g_nextWorldId++);
+    m_impl->timeBox2D = timed;
 }
 
 void PhysicsWorld::ForgetComponents() {
@@ -139,6 +147,10 @@ void PhysicsWorld::SetDebugQueries(bool on) {
 
 int PhysicsWorld::BodyCount() const {
     return m_impl->world->GetBodyCount();
+}
+
+void PhysicsWorld::TimeBox2DSteps(bool on) {
+    m_impl->timeBox2D = on;
 }
 
 double PhysicsWorld::LastBox2DStepMicros() const {

@@ -45,9 +45,12 @@ public:
     /// Counts for tests and benchmarks.
     int BodyCount() const;
     int FixtureCount() const;
-    /// How long Box2D's own step took in the latest `FixedStep`, in microseconds, as Box2D
-    /// measures it (in whole microseconds); 0 before the first step, after `Reset` and when the
-    /// latest fixed step had no time to step. The rest of `FixedStep` is this layer's work.
+    /// While on, each `FixedStep` times its `b2World::Step` call by the steady clock, as a
+    /// benchmark times the whole `FixedStep`; off (the default) it costs nothing.
+    void TimeBox2DSteps(bool on);
+    /// How long `b2World::Step` took in the latest `FixedStep`, in microseconds; 0 while
+    /// timing is off, before the first step, after `Reset` and when the latest fixed step had
+    /// no time to step. The rest of `FixedStep` is this layer's work.
     double LastBox2DStepMicros() const;
 
     /// The world of the active scene, which the static queries use, or nullptr.

@@ -201,7 +201,8 @@ struct PhysicsWorld::Impl final : SceneObserver {
     std::vector<physics::TriggerEvent> triggerEvents;
     std::vector<uint32_t> castSlots;
     std::vector<uint32_t> massSlots; // a body's collider slots while its mass is summed
-    double box2dStepMicros = 0;      // Box2D's own timing of the latest step
+    bool timeBox2D = false;          // PhysicsWorld::TimeBox2DSteps
+    double box2dStepMicros = 0;      // the latest b2World::Step, while timed
     bool debugQueries = false;
     std::vector<physics::ConvexPoly> debugShapes;
 
