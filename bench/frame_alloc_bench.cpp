@@ -1,9 +1,11 @@
-// Heap allocations per frame in steady play, counted by a replaced global operator new, on the
-// body and player fixture levels and on every level of the game, run as the game runs them headless
-// (physics, audio on the loopback device, the input layer, and the restart, pause and rewind
-// controls that the binary adds before its first scene). The target is zero outside scene loads,
-// growth and shrinking, spawns and sound starts: the measured frames come after a warm-up and hold
-// none of those. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
+// Heap allocations per frame in steady play, on the body and player fixture levels and on every
+// level of the game, run as the game runs them headless (physics, audio on the loopback device,
+// the input layer, and the restart, pause and rewind controls that the binary adds before its
+// first scene). Replaced malloc, calloc, realloc and aligned allocations count every allocation
+// of the process, OpenAL Soft's C allocations included (a sanitizer build counts through the
+// sanitizer's allocation hook instead). The target is zero: the measured frames come after a
+// warm-up (scene load, growth, the motes' pool filling) and sound starts, footsteps included,
+// count. With SL_ALLOC_SITES=1 in the environment the program prints the call stacks of the
 // allocations it counted instead of timing.
 
 #include "BenchGame.h"
@@ -13,15 +15,31 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <execinfo.h>
 #include <map>
 #include <memory>
-#include <new>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(SL_ASAN)
+#define SL_ASAN 1
+#endif
+#ifdef SL_ASAN
+// The sanitizer runtime's hook (declared here: not every toolchain ships its header).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace {
 
@@ -29,49 +47,78 @@ std::atomic<bool> g_counting{false};
 std::atomic<uint64_t> g_allocations{0};
 bool g_sites = false;
 std::map<std::string, int>* g_siteCounts = nullptr;
+std::mutex g_siteMutex;
+thread_local bool t_noting = false; // the recording of a site allocates too
 
 void NoteSite() {
-    g_counting = false; // the recording below allocates
+    t_noting = true;
     void* frames[14];
     const int n = backtrace(frames, 14);
     char** names = backtrace_symbols(frames, n);
     std::string key;
-    for (int i = 2; i < n && names; ++i)
+    for (int i = 3; i < n && names; ++i)
         key += std::string("  ") + names[i] + "\n";
     std::free(names);
-    ++(*g_siteCounts)[key];
-    g_counting = true;
+    {
+        const std::lock_guard lock(g_siteMutex);
+        ++(*g_siteCounts)[key];
+    }
+    t_noting = false;
 }
 
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_sites) NoteSite();
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+// Every heap allocation of the process, on any thread and in any library (OpenAL Soft's are
+// C allocations, which a replaced operator new would not see).
+void Count() {
+    if (!g_counting.load(std::memory_order_relaxed) || t_noting) return;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_sites) NoteSite();
 }
 
 } // namespace
 
-void* operator new(std::size_t size) {
-    return Allocate(size);
+#ifdef SL_ASAN
+// The sanitizer owns malloc; its hook sees every allocation.
+namespace {
+void CountHook(const volatile void*, std::size_t) {
+    Count();
 }
-void* operator new[](std::size_t size) {
-    return Allocate(size);
+const int g_hooked = __sanitizer_install_malloc_and_free_hooks(CountHook, nullptr);
+} // namespace
+#else
+// glibc's allocator stands behind these replacements (operator new goes through malloc).
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+    Count();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* calloc(std::size_t count, std::size_t size) {
+    Count();
+    return __libc_calloc(count, size);
 }
-void operator delete[](void* p) noexcept {
-    std::free(p);
+void* realloc(void* p, std::size_t size) {
+    Count();
+    return __libc_realloc(p, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* memalign(std::size_t alignment, std::size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
 }
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    return memalign(alignment, size);
 }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    void* p = memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+#endif
 
 namespace {
 
