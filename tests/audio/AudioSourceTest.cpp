@@ -72,6 +72,51 @@ TEST_F(Sources, VolumeScalesTheRenderedSignal) {
     EXPECT_EQ(LastLevel(), 0) << "a negative volume plays as silence";
 }
 
+// A device source stays bound to one clip's samples; a source playing another clip trades it
+// for one bound to that clip. The trade keeps the source's settings and never shares a device
+// source between two sources.
+TEST_F(Sources, SourcesTradingClipsPlayTheirOwnClipWithTheirOwnSettings) {
+    const AudioClipRef loud = ToneClip("loud", 0.05f, 0.5f);
+    const AudioClipRef soft = ToneClip("soft", 0.05f, 0.25f);
+    source.SetClip(loud);
+    source.Play();
+    Frames(2);
+    const float full = LastLevel();
+    ASSERT_GT(full, 0.1f);
+
+    source.SetVolume(0.5f);
+    source.SetLoop(true);
+    for (const AudioClipRef& clip : {soft, loud, soft}) {
+        source.SetClip(clip);
+        source.Play();
+        Frames(10); // past the 50 ms clip's end: it loops
+        ASSERT_TRUE(source.IsPlaying()) << clip->Name();
+        const float expected = full * 0.5f * (clip == loud ? 1.0f : 0.5f);
+        EXPECT_NEAR(LastLevel(), expected, 0.01f) << clip->Name();
+    }
+
+    // Two sources of one clip, each on its own device source.
+    AudioSource& other = scene.CreateObject("Other").AddComponent<AudioSource>();
+    other.SetClip(soft);
+    other.SetLoop(true);
+    other.Play();
+    source.Stop();
+    Frames(2);
+    EXPECT_TRUE(other.IsPlaying());
+    EXPECT_NEAR(LastLevel(), full * 0.5f, 0.01f) << "the other one plays on at its own volume";
+
+    // A source destroyed while it plays is silent, and its device source serves the next one.
+    scene.Destroy(other.gameObject());
+    Frames(2);
+    EXPECT_EQ(LastLevel(), 0);
+    AudioSource& third = scene.CreateObject("Third").AddComponent<AudioSource>();
+    third.SetClip(soft);
+    third.Play();
+    source.Play();
+    Frames(2);
+    EXPECT_NEAR(LastLevel(), full * 0.75f, 0.01f) << "both heard, started in phase";
+}
+
 TEST_F(Sources, StoppingAndDeactivatingEndTheSound) {
     source.SetClip(ToneClip("tone", 1));
     source.Play();

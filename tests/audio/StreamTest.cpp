@@ -1,6 +1,7 @@
-// Long clips are streamed from their file through a queue of device buffers. On the loopback
-// device a streamed clip renders the very samples the same clip held whole renders, plays as
-// long and reports the same position, looping or not, at any pitch.
+// Long clips are streamed from their file through a mapped buffer played as a ring, or where the
+// device maps none through a queue of device buffers. On the loopback device a streamed clip
+// renders the very samples the same clip held whole renders, plays as long and reports the same
+// position, looping or not, at any pitch, either way.
 
 #include "audio/AudioFixture.h"
 #include "data/TempTree.h"
@@ -73,6 +74,7 @@ struct Case {
     const char* name;
     bool loop;
     float pitch;
+    bool mapped; // through a mapped ring, or queued
 };
 
 class StreamCase : public Streams, public testing::WithParamInterface<Case> {};
@@ -94,6 +96,10 @@ TEST_P(StreamCase, PlaysAsTheWholeClipDoes) {
     EXPECT_EQ(whole->Frames(), streamed->Frames());
 
     const Case& c = GetParam();
+    device.SetBufferMapping(c.mapped);
+    if (c.mapped) {
+        ASSERT_NE(device.Mapping(), nullptr) << "OpenAL Soft maps buffers";
+    }
     const int frames = 60 * 11; // past the end twice when looping
     const Played a = Play(streamed, c.loop, c.pitch, frames);
     const Played b = Play(whole, c.loop, c.pitch, frames);
@@ -112,9 +118,13 @@ TEST_P(StreamCase, PlaysAsTheWholeClipDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamCase,
-                         testing::Values(Case{"once", false, 1}, Case{"looping", true, 1},
-                                         Case{"looping_faster", true, 1.7f},
-                                         Case{"once_slower", false, 0.6f}),
+                         testing::Values(Case{"once", false, 1, true},
+                                         Case{"looping", true, 1, true},
+                                         Case{"looping_faster", true, 1.7f, true},
+                                         Case{"once_slower", false, 0.6f, true},
+                                         Case{"queued_once", false, 1, false},
+                                         Case{"queued_looping_faster", true, 1.7f, false},
+                                         Case{"queued_once_slower", false, 0.6f, false}),
                          [](const testing::TestParamInfo<Case>& p) { return p.param.name; });
 
 TEST_F(Streams, AFileGoneBeforeItPlaysGivesOneErrorAndSilence) {

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 
 #include "platform/audio/AlExtensions.h"
+#include "platform/audio/BufferMapping.h"
 #include "platform/audio/SoundChatter.h"
 #include "platform/scene/Scene.h"
 
@@ -110,6 +111,7 @@ bool AudioDevice::MakeContext(std::string* error) {
         m_rate = frequency;
     }
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+    m_mapping = BufferMapping::OfCurrentContext();
     m_generation = ++g_generation;
     return true;
 }
@@ -140,8 +142,31 @@ void AudioDevice::MakeCurrent() const {
     if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
 }
 
-void AudioDevice::ForgetSource(unsigned source) {
-    std::erase(m_sources, source);
+unsigned AudioDevice::TakeSource(unsigned buffer) {
+    const auto bound = std::find_if(m_idleSources.begin(), m_idleSources.end(),
+                                    [&](const IdleSource& s) { return s.buffer == buffer; });
+    ALuint source = 0;
+    if (bound != m_idleSources.end()) {
+        source = bound->source;
+        m_idleSources.erase(bound);
+        return source;
+    }
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) {
+        m_sources.push_back(source);
+    } else if (!m_idleSources.empty()) {
+        source = m_idleSources.front().source; // the longest idle
+        m_idleSources.erase(m_idleSources.begin());
+    } else {
+        return 0;
+    }
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    return source;
+}
+
+void AudioDevice::GiveSource(unsigned source, unsigned buffer) {
+    if (source) m_idleSources.push_back({source, buffer});
 }
 
 void AudioDevice::ForgetBuffers(const unsigned* buffers, int count) {

@@ -12,6 +12,7 @@
 namespace sl {
 
 class Scene;
+struct BufferMapping;
 
 struct AudioDeviceOptions {
     /// Never try a real device.
@@ -59,17 +60,29 @@ public:
     bool SilentStarts() const { return m_silentStarts; }
     const std::vector<float>& LastRender() const { return m_lastRender; }
 
+    /// How streams map buffers on this device, or null where it cannot (they queue instead).
+    const BufferMapping* Mapping() const { return m_mapBuffers ? m_mapping : nullptr; }
+    /// Off: streams started later queue their blocks even where the device could map a buffer
+    /// (as they must on the browser's OpenAL), so that path can be played natively too.
+    void SetBufferMapping(bool on) { m_mapBuffers = on; }
+
     /// The device that serves `scene`, its context made OpenAL's current one (OpenAL's calls
     /// go to one context at a time), or nullptr.
     static AudioDevice* Use(const Scene& scene);
     /// Makes this device's context OpenAL's current one.
     void MakeCurrent() const;
 
-    /// Device objects made on this device, deleted before it closes.
+    /// Buffers made on this device, deleted before it closes.
     void TrackBuffer(unsigned buffer) { m_buffers.push_back(buffer); }
-    void TrackSource(unsigned source) { m_sources.push_back(source); }
-    void ForgetSource(unsigned source);
     void ForgetBuffers(const unsigned* buffers, int count);
+
+    /// A stopped device source bound to `buffer` (0: to none). OpenAL allocates at every
+    /// binding, so the sources given back stay bound: one bound to `buffer` is taken first; else
+    /// a new one is made, or past OpenAL's limit one bound to other samples is bound again.
+    /// 0 when there is none. Every source is deleted before the device closes.
+    unsigned TakeSource(unsigned buffer);
+    /// Takes back the stopped `source`, bound to `buffer`, for a later TakeSource.
+    void GiveSource(unsigned source, unsigned buffer);
 
 private:
     AudioDevice() = default;
@@ -85,8 +98,14 @@ private:
     double m_lastRenderMicros = 0;
     bool m_capture = false;
     bool m_silentStarts = false;
+    const BufferMapping* m_mapping = nullptr;
+    bool m_mapBuffers = true;
     std::vector<float> m_captured, m_lastRender;
     std::vector<unsigned> m_buffers, m_sources;
+    struct IdleSource {
+        unsigned source, buffer;
+    };
+    std::vector<IdleSource> m_idleSources;
 };
 
 } // namespace sl

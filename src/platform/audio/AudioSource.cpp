@@ -16,9 +16,8 @@ AudioSource::~AudioSource() {
     AudioDevice* device = LiveDevice();
     if (!device) return;
     Halt();
-    if (m_stream) m_stream->Release(*device); // its buffers go before the source
-    alDeleteSources(1, &m_source);
-    device->ForgetSource(m_source);
+    if (m_stream) m_stream->Release(*device);
+    device->GiveSource(m_source, m_boundBuffer);
 }
 
 AudioDevice* AudioSource::Device() const {
@@ -29,23 +28,34 @@ unsigned AudioSource::Handle() const {
     AudioDevice* device = Device();
     if (!device) return 0;
     if (m_source && m_sourceDevice == device->Generation()) return m_source;
-    ALuint source = 0;
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    device->TrackSource(source);
-    m_source = source;
-    m_sourceDevice = device->Generation();
-    ApplyAll(*device);
+    return TakeSource(*device);
+}
+
+unsigned AudioSource::ClipBuffer(AudioDevice& device) const {
+    return m_clip && !m_clip->IsStreamed() ? m_clip->DeviceBuffer(device) : 0;
+}
+
+unsigned AudioSource::TakeSource(AudioDevice& device) const {
+    const unsigned buffer = ClipBuffer(device);
+    m_source = device.TakeSource(buffer);
+    if (!m_source) return 0;
+    m_boundBuffer = buffer;
+    m_sourceDevice = device.Generation();
+    ApplyAll();
     return m_source;
 }
 
-void AudioSource::ApplyAll(AudioDevice& device) const {
+void AudioSource::BindClip(AudioDevice& device) {
+    if (ClipBuffer(device) == m_boundBuffer) return;
+    device.GiveSource(m_source, m_boundBuffer);
+    m_source = 0;
+    TakeSource(device);
+}
+
+void AudioSource::ApplyAll() const {
     const unsigned s = m_source;
-    const unsigned buffer = m_clip ? m_clip->DeviceBuffer(device) : 0;
-    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(s, AL_PITCH, m_pitch);
-    alSourcei(s, AL_LOOPING, DeviceLoops() ? AL_TRUE : AL_FALSE);
+    ApplyLoop();
     alSourcef(s, AL_REFERENCE_DISTANCE, m_minDistance);
     alSourcef(s, AL_MAX_DISTANCE, m_maxDistance);
     alSourcef(s, AL_ROLLOFF_FACTOR, 1.0f);
@@ -73,10 +83,9 @@ void AudioSource::SetClip(AudioClipRef clip) {
         if (AudioDevice* device = LiveDevice()) m_stream->Release(*device);
         m_stream.reset();
     }
-    if (const unsigned s = Handle()) {
-        alSourcei(s, AL_BUFFER, 0);
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip ? m_clip->DeviceBuffer(*Device()) : 0));
-        SetLoop(m_loop);
+    if (Handle()) {
+        BindClip(*Device());
+        ApplyLoop();
     }
 }
 
@@ -86,9 +95,11 @@ SoundStream* AudioSource::Stream() {
     return m_stream.get();
 }
 
-bool AudioSource::DeviceLoops() const {
-    // A streamed clip loops by its reads going round to its start.
-    return m_loop && !(m_clip && m_clip->IsStreamed());
+void AudioSource::ApplyLoop() const {
+    // A streamed clip loops by its reads going round to its start; its stream sets the device
+    // source's looping itself.
+    if (m_source && !(m_clip && m_clip->IsStreamed()))
+        alSourcei(m_source, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::Halt() {
@@ -111,7 +122,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::SetLoop(bool loop) {
     m_loop = loop;
-    if (const unsigned s = Handle()) alSourcei(s, AL_LOOPING, DeviceLoops() ? AL_TRUE : AL_FALSE);
+    if (Handle()) ApplyLoop();
 }
 
 void AudioSource::SetLinearRolloff(bool linear) {
@@ -150,8 +161,7 @@ void AudioSource::PlayDelayed(float seconds) {
 }
 
 void AudioSource::StartNow() {
-    const unsigned s = Handle();
-    if (!s || !m_clip) return;
+    if (!Handle() || !m_clip) return;
     AudioDevice& device = *Device();
     const bool silent = device.SilentStarts();
     if (m_silent != silent) {
@@ -159,13 +169,11 @@ void AudioSource::StartNow() {
         ApplyGain();
     }
     Halt();
-    if (SoundStream* stream = Stream()) {
-        if (!stream->Start(device, s, m_loop)) return;
-    } else {
-        alSourcei(s, AL_BUFFER, static_cast<ALint>(m_clip->DeviceBuffer(device)));
-    }
+    BindClip(device); // bound already unless the clip's samples came after SetClip
+    if (!m_source) return;
+    if (SoundStream* stream = Stream(); stream && !stream->Start(device, m_source, m_loop)) return;
     ApplyPlacement();
-    alSourcePlay(s);
+    alSourcePlay(m_source);
 }
 
 AudioDevice* AudioSource::LiveDevice() const {
@@ -185,7 +193,7 @@ bool AudioSource::IsPlaying() const {
     if (!IsLive()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING && !(m_stream && m_stream->Ended(m_source));
 }
 
 float AudioSource::Time() const {

@@ -68,14 +68,20 @@ private:
     AudioDevice* LiveDevice() const;
     bool IsLive() const { return LiveDevice() != nullptr; }
     unsigned Handle() const;
-    void ApplyAll(AudioDevice& device) const;
+    /// The device buffer of a clip held whole, 0 for a streamed clip or none.
+    unsigned ClipBuffer(AudioDevice& device) const;
+    /// Takes a device source bound to the clip's samples from `device`, with every setting.
+    unsigned TakeSource(AudioDevice& device) const;
+    /// Trades the stopped device source for one bound to the clip's samples when it is bound
+    /// to other ones (a device source stays bound to one clip: OpenAL allocates at a binding).
+    void BindClip(AudioDevice& device);
+    void ApplyAll() const;
     void ApplyGain() const;
     void ApplyPlacement() const;
     void StartNow();
     /// Stops the device source and takes a streamed clip's buffers off it.
     void Halt();
-    /// Whether the device source itself loops (a streamed clip loops by its reads instead).
-    bool DeviceLoops() const;
+    void ApplyLoop() const;
     /// The stream of a streamed clip, made on first use; null for a clip held whole.
     SoundStream* Stream();
 
@@ -93,6 +99,7 @@ private:
     bool m_waiting = false;
     mutable unsigned m_source = 0;
     mutable uint64_t m_sourceDevice = 0;
+    mutable unsigned m_boundBuffer = 0;
     std::unique_ptr<SoundStream> m_stream;
 };
 
