@@ -1,17 +1,19 @@
-// Sprite sheet files decoded by libpng's reader: the same pixels as SDL_image's decoder gave
-// (the one the sheets went through before), and a broken or oversized file refused with its
-// reason rather than decoded.
+// Sprite sheet files decoded by the game's reader: the same pixels as SDL_image's decoder gave
+// (the one the sheets went through before) and as libpng's reader gives, and a broken or
+// oversized file refused with its reason rather than decoded.
 
 #include "platform/render/ImageFile.h"
 #include "support/PngBytes.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -31,6 +33,19 @@ Surface Reference(const std::string& path) {
     const Surface raw = Own(IMG_Load(path.c_str()));
     if (!raw) return Own(nullptr);
     return Own(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// libpng's own reader, into ARGB8888, as the sheets were decoded before the quick way.
+Surface LibpngReference(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return Own(nullptr);
+    image.format = PNG_FORMAT_BGRA;
+    Surface s = Own(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width),
+                                                   static_cast<int>(image.height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) return Own(nullptr);
+    return s;
 }
 
 // The largest difference of one channel between two surfaces of the same size.
@@ -64,12 +79,13 @@ private:
     fs::path m_dir = fs::temp_directory_path() / ("sl_image_" + std::to_string(getpid()));
 };
 
-void ExpectSamePixels(const std::string& path, int tolerance) {
+void ExpectSamePixels(const std::string& path, int tolerance,
+                      Surface (*reference_of)(const std::string&) = Reference) {
     std::string error;
     const Surface decoded = Own(LoadImageFile(path, error));
-    const Surface reference = Reference(path);
+    const Surface reference = reference_of(path);
     ASSERT_TRUE(decoded) << path << ": " << error;
-    ASSERT_TRUE(reference) << path << ": " << IMG_GetError();
+    ASSERT_TRUE(reference) << path;
     ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_EQ(decoded->w, reference->w);
     ASSERT_EQ(decoded->h, reference->h);
@@ -137,12 +153,55 @@ TEST_F(ImageFile, EveryColourTypeAndDepthDecodesAsTheFormerDecoderDid) {
     }
 }
 
+// Rows of made-up bytes under every filter type (any bytes are a valid filtered row), the data
+// split over two IDAT chunks: the quick way through 8-bit RGB and RGBA sheets undoes each filter
+// as libpng does, and leaves a file with a chunk that changes its colours to libpng.
+TEST_F(ImageFile, EveryRowFilterAndChunkLayoutDecodesAsLibpngDoes) {
+    constexpr uint32_t kWidth = 61, kHeight = 40;
+    std::mt19937 random(12345);
+    struct Case {
+        const char* name;
+        uint8_t type;
+        int channels;
+        std::vector<PngChunk> before; // chunks between the header and the image data
+    } cases[] = {
+        {"filters-rgba", 6, 4, {}},
+        {"filters-rgb", 2, 3, {}},
+        {"filters-with-text", 6, 4, {{"tEXt", std::string("Comment\0made up", 15)}}},
+        {"filters-with-gamma", 6, 4, {{"gAMA", std::string("\x00\x00\x75\x30", 4)}}},
+    };
+    for (const Case& c : cases) {
+        std::string rows;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            rows += static_cast<char>(y % 5);
+            for (uint32_t i = 0; i < kWidth * c.channels; ++i)
+                rows += static_cast<char>(random() & 0xff);
+        }
+        const std::string data = PngStored(rows);
+        std::vector<PngChunk> chunks{{"IHDR", PngHeader(kWidth, kHeight, 8, c.type)}};
+        chunks.insert(chunks.end(), c.before.begin(), c.before.end());
+        chunks.push_back({"IDAT", data.substr(0, data.size() / 2)});
+        chunks.push_back({"IDAT", data.substr(data.size() / 2)});
+        chunks.push_back({"IEND", ""});
+        ExpectSamePixels(Write(std::string(c.name) + ".png", PngFileBytes(chunks)), 0,
+                         LibpngReference);
+    }
+}
+
 TEST_F(ImageFile, ABrokenOrOversizedFileIsRefusedWithItsReason) {
     const std::string good = PngFileBytes({{"IHDR", PngHeader(2, 1, 8, 0)},
                                            {"IDAT", PngStored(std::string("\0\x10\x20", 3))},
                                            {"IEND", ""}});
     std::string badCrc = good;
     badCrc[badCrc.size() - 13] ^= 0x55; // the last byte of IDAT's CRC
+    const auto withRows = [](const std::string& idat) {
+        return PngFileBytes({{"IHDR", PngHeader(2, 1, 8, 6)}, {"IDAT", idat}, {"IEND", ""}});
+    };
+    const std::string rgbaRow("\0\x10\x20\x30\x40\x50\x60\x70\x80", 9);
+    std::string badAdler = PngStored(rgbaRow);
+    badAdler.back() ^= 0x55;
+    std::string badFilter = rgbaRow;
+    badFilter[0] = 9;
     const auto huge = [](uint32_t w, uint32_t h) {
         return PngFileBytes({{"IHDR", PngHeader(w, h, 8, 6)},
                              {"IDAT", PngStored(std::string("\0", 1))},
@@ -155,6 +214,9 @@ TEST_F(ImageFile, ABrokenOrOversizedFileIsRefusedWithItsReason) {
     } cases[] = {
         {"truncated.png", good.substr(0, good.size() - 20), "cannot decode"},
         {"bad-crc.png", badCrc, "CRC"},
+        {"bad-checksum.png", withRows(badAdler), "cannot decode"},
+        {"bad-filter.png", withRows(PngStored(badFilter)), "cannot decode"},
+        {"short-data.png", withRows(PngStored(rgbaRow.substr(0, 5))), "cannot decode"},
         {"wide.png", huge(100000, 1),
          "is 100000 by 1 pixels; an image may have at most 8192 a side"},
         {"many.png", huge(8192, 4096), "and 16777216 in all"},

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #ifdef SL_HAVE_LIBPNG
+#include "platform/render/PngStraight.h"
+
 #include <png.h>
 #endif
 
@@ -41,8 +43,9 @@ std::string Extension(const std::string& path) {
 
 #ifdef SL_HAVE_LIBPNG
 // libpng's simplified reader keeps its warnings and its error in the image's message rather
-// than printing them, as its default handlers (which SDL_image uses) do. It decodes straight
-// into the surface in the surface's byte order: no conversion afterwards.
+// than printing them, as its default handlers (which SDL_image uses) do. It checks the header
+// and decodes straight into the surface in the surface's byte order: no conversion afterwards.
+// The usual kind of sheet takes the quicker way of PngStraight.h instead.
 SDL_Surface* DecodePng(const std::string& path, const std::string& bytes, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -54,6 +57,10 @@ SDL_Surface* DecodePng(const std::string& path, const std::string& bytes, std::s
         png_image_free(&image);
         error = path + ": " + SizeFault(image.width, image.height);
         return nullptr;
+    }
+    if (SDL_Surface* straight = DecodePngStraight(bytes)) {
+        png_image_free(&image);
+        return straight;
     }
     // 16-bit channels are sRGB like 8-bit ones, as SDL_image took them (libpng would take them
     // as linear light and brighten the picture).

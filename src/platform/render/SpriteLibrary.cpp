@@ -68,9 +68,15 @@ Sprite Placeholder(const std::string& reference, const std::string& why) {
     return Finished(frame);
 }
 
+// A sheet is looked at once: the check that it lies inside the assets folder (which resolves
+// every part of its path) and the decoding are for its first frame only.
 std::shared_ptr<SpriteSheet> LoadSheet(const std::string& file, std::string& error) {
     auto& sheets = Lib().sheets;
     if (auto it = sheets.find(file); it != sheets.end()) return it->second;
+    if (!StaysInside(Lib().root, file)) {
+        error = file + " leads outside assets/ through a symbolic link";
+        return nullptr;
+    }
     SDL_Surface* argb = LoadImageFile(file, error);
     if (!argb) return nullptr;
     auto sheet = std::make_shared<SpriteSheet>(argb);
@@ -149,9 +155,6 @@ Sprite LoadSprite(const std::string& reference) {
     if (!AssetPath::IsSafe(path))
         return Placeholder(reference, "the path must be relative and stay inside assets/");
     const std::filesystem::path file = std::filesystem::path(Lib().root) / path;
-    if (!StaysInside(Lib().root, file.string()))
-        return Placeholder(reference,
-                           file.string() + " leads outside assets/ through a symbolic link");
     std::string error;
     auto sheet = LoadSheet(file.string(), error);
     if (!sheet) return Placeholder(reference, error);
