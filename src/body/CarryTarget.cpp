@@ -17,9 +17,12 @@ void CarryTarget::Awake() {
 }
 
 bool CarryTarget::IsFilled() const {
+    return InTilePalette() || m_filled;
+}
+
+bool CarryTarget::InTilePalette() const {
     const GameObject* parent = gameObject().Parent();
-    if (parent && !parent->IsDestroyPending() && parent->Name() == TILE_PALETTE_NAME) return true;
-    return m_filled;
+    return parent && !parent->IsDestroyPending() && parent->Name() == TILE_PALETTE_NAME;
 }
 
 void CarryTarget::SetFilled(bool filled) {

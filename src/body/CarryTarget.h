@@ -18,6 +18,8 @@ public:
     static void Describe(TypeBuilder<CarryTarget>& b);
 
     bool IsFilled() const;
+    /// Whether the target stands in the tile palette (its parent is named TILE_PALETTE_NAME).
+    bool InTilePalette() const;
     void SetFilled(bool filled);
     const std::string& GetTypeId() const { return m_typeId; }
 

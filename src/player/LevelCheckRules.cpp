@@ -42,10 +42,8 @@ void SceneNames(const LevelCheckContext& c, std::vector<std::string>& faults) {
         false);
 }
 
-// A level (a scene without a title screen or an ending) needs one player, a HUD, a followed
-// main camera and an audio listener.
-void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
-    if (c.scene.FindFirst<Splash>(false) || c.scene.FindFirst<Ending>(false)) return;
+// One player, with a body that can grow.
+void LevelPlayer(const LevelCheckContext& c, std::vector<std::string>& faults) {
     const auto players = c.scene.FindAll<Player>(false);
     if (players.size() != 1)
         faults.push_back("level has " + std::to_string(players.size()) +
@@ -58,37 +56,43 @@ void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
             faults.push_back(body->Name() + ": BodyBlockManager needs m_rootBlock and "
                                             "m_blockTemplate");
     }
-    if (!c.scene.FindFirst<HUD>(false)) faults.push_back("level has no HUD");
+}
+
+// The first enabled camera, following something.
+void LevelCamera(const LevelCheckContext& c, std::vector<std::string>& faults) {
     Camera* main = nullptr;
     c.scene.ForEach<Camera>([&](Camera& cam) {
         if (!main && cam.Enabled()) main = &cam;
     });
     if (!main) {
         faults.push_back("level has no main camera");
-    } else {
-        const FollowCamera* follow = main->GetComponent<FollowCamera>();
-        if (!follow)
-            faults.push_back(main->Name() + ": main camera has no FollowCamera");
-        else if (!follow->m_followTransform)
-            faults.push_back(main->Name() + ": FollowCamera follows nothing");
+        return;
     }
+    const FollowCamera* follow = main->GetComponent<FollowCamera>();
+    if (!follow)
+        faults.push_back(main->Name() + ": main camera has no FollowCamera");
+    else if (!follow->m_followTransform)
+        faults.push_back(main->Name() + ": FollowCamera follows nothing");
+}
+
+// A level (a scene without a title screen or an ending) needs one player, a HUD, a followed
+// main camera and an audio listener.
+void LevelPieces(const LevelCheckContext& c, std::vector<std::string>& faults) {
+    if (c.scene.FindFirst<Splash>(false) || c.scene.FindFirst<Ending>(false)) return;
+    LevelPlayer(c, faults);
+    if (!c.scene.FindFirst<HUD>(false)) faults.push_back("level has no HUD");
+    LevelCamera(c, faults);
     if (!c.scene.FindFirst<AudioListener>()) faults.push_back("level has no audio listener");
 }
 
-// A target below a "Tile Palette" counts as filled from the start.
-bool InPalette(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->Parent())
-        if (o->Name() == "Tile Palette") return true;
-    return false;
-}
-
-// A target that no carryable of its type can fill keeps the door shut for good.
+// A target that no carryable of its type can fill keeps the door shut for good (unless it
+// stands in the tile palette, which counts it filled from the start).
 void TargetTypes(const LevelCheckContext& c, std::vector<std::string>& faults) {
     std::set<std::string> carried;
     c.scene.ForEach<Carryable>([&](Carryable& k) { carried.insert(k.GetTypeId()); }, false);
     c.scene.ForEach<CarryTarget>(
         [&](CarryTarget& t) {
-            if (!carried.count(t.GetTypeId()) && !InPalette(t.gameObject()))
+            if (!carried.count(t.GetTypeId()) && !t.InTilePalette())
                 faults.push_back(t.Name() + ": no carryable of target type '" + t.GetTypeId() +
                                  "'");
         },

@@ -340,7 +340,9 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         "scenes/level.json: Main Camera: main camera has no FollowCamera",
         "scenes/level.json: level has no audio listener",
         "scenes/level.json: Plate: no carryable of target type 'Cake'",
-        "level check: 11 faults in 3 scenes",
+        // Only a target right below the palette counts as filled, in the game as here.
+        "scenes/level.json: Deep Plate: no carryable of target type 'Urn'",
+        "level check: 12 faults in 3 scenes",
     };
     for (const std::string& line : expected)
         EXPECT_THAT(out.lines, testing::Contains(line));
