@@ -15,6 +15,21 @@ constexpr float SPAWN_VIEWPORT_MIN = -1;
 constexpr float SPAWN_VIEWPORT_MAX = 2;
 // The most copies of one ambient effect made before the level starts.
 constexpr int kMostPooledAhead = 64;
+
+// An entry spawns when the scene clock crosses a multiple of its period. A fixed period spawns
+// once a period, so at most a life over the period, and one, are alive at once. A period drawn
+// anew after each spawn makes the next follow by a share of the new period: half of it on
+// average, and it is at least the range's minimum, so twice a life over that minimum is the
+// most alive on average; one more is made. Beyond these the pool grows as it must. An effect
+// that never ends by itself, or a period that is no time, has none made ahead.
+int CopiesAhead(const ParticleEffect& effect, const MinMaxRange& frequency) {
+    const double life = effect.LongestPlay(), period = frequency.Min();
+    if (!std::isfinite(life) || !(period > 0)) return 0;
+    const bool fixed = frequency.Max() == frequency.Min();
+    const double most = fixed ? std::floor(life / period) + 1 : std::ceil(2 * life / period) + 1;
+    return static_cast<int>(std::min(most, double{kMostPooledAhead}));
+}
+
 } // namespace
 
 void SystemGame::OceanParticle::DescribeFields(FieldSet<OceanParticle>& f) {
@@ -57,22 +72,12 @@ void SystemGame::Start() {
     FillPool();
 }
 
-// An entry spawns when the scene clock crosses a multiple of its period. A fixed period spawns
-// once a period, so at most a life over the period, and one, are alive at once. A period drawn
-// anew after each spawn makes the next follow by a share of the new period: half of it on
-// average, and it is at least the range's minimum, so twice a life over that minimum is the
-// most alive on average; one more is made. Beyond these the pool grows as it must.
 void SystemGame::FillPool() {
     for (const OceanParticle& entry : m_particles) {
         GameObject* templ = entry.m_template.Get();
         const auto* effect = templ ? templ->GetComponent<ParticleEffect>() : nullptr;
         if (!effect) continue;
-        const double life = effect->LongestPlay(), period = entry.m_frequency.Min();
-        if (!std::isfinite(life) || !(period > 0)) continue;
-        const bool fixed = entry.m_frequency.Max() == entry.m_frequency.Min();
-        const double most =
-            fixed ? std::floor(life / period) + 1 : std::ceil(2 * life / period) + 1;
-        const auto ahead = static_cast<int>(std::min(most, double{kMostPooledAhead}));
+        const int ahead = CopiesAhead(*effect, entry.m_frequency);
         for (int i = 0; i < ahead; ++i) {
             GameObject& copy = gameObject().GetScene().Clone(*templ);
             auto* parked = copy.GetComponent<ParticleEffect>();
