@@ -53,7 +53,6 @@ public:
     BodyBlock* GetRootBlock() const { return m_rootBlock.Get(); }
     BodyBlock* GetSelectedBlock() const { return m_selectedBlock.Get(); }
     float GetFaceIdleTimer() const { return m_faceIdleTimer; }
-    bool GetPlayedOverstretch() const { return m_playedOverstretch; }
 
     void Start() override;
     void Update() override;

@@ -27,7 +27,6 @@ public:
     void OnPickup();
     void OnDrop();
     Ref<AudioCue> GetDropSound() const { return m_soundDrop; }
-    bool GetEverPickedUp() const { return m_everPickedUp; }
     Rigidbody2D* GetRigidBody() const { return m_rigidBody.Get(); }
 
     void Awake() override;

@@ -51,8 +51,6 @@ public:
     void Restart();
     bool IsPaused() const { return m_paused; }
     Item Selected() const { return m_selected; }
-    /// Quit was taken once and waits for a second Jump; any move cancels it.
-    bool ConfirmingQuit() const { return m_confirmQuit; }
     /// Steps a volume (Music or Sound) by `steps` volume steps, within [0, 1].
     static void StepVolume(int audioType, int steps);
     /// A volume (Music or Sound) as the menus show it, e.g. "Music 40%".

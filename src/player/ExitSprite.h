@@ -15,7 +15,6 @@ public:
 
     /// Every carry target in the scene is filled (true without any).
     bool IsOpen() const;
-    bool GetWasOpen() const { return m_wasOpen; }
 
     void Awake() override;
     void Start() override;

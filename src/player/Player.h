@@ -26,7 +26,6 @@ public:
 
     bool IsCrouching() const { return m_crouching; }
     bool GetShouldCrouch() const { return m_shouldCrouch; }
-    float GetFeetHeight() const { return m_feetHeight; }
     bool IsDead() const { return m_dead; }
     bool HasWon() const { return m_won; }
 

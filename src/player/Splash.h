@@ -22,8 +22,6 @@ public:
     void PlayTextOut();
     void SetCanStart() { m_canStart = true; }
 
-    bool GetCanStart() const { return m_canStart; }
-
     void Update() override;
 
     // Level data.
