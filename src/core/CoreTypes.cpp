@@ -1,7 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "core/Constants.h"
-#include "core/EscapeHold.h"
+#include "core/EscapeQuit.h"
 #include "core/SystemTime.h"
 #include "platform/app/PlatformTypes.h"
 

@@ -17,8 +17,4 @@ void EscapeHold::Update(const Ref<GameObject>& hint) {
     if (m_heldFor > kQuitAfter) Application::Quit();
 }
 
-void EscapeQuit::Describe(TypeBuilder<EscapeQuit>& b) {
-    b.Field("m_hint", &EscapeQuit::m_hint);
-}
-
 } // namespace sl

@@ -1,6 +1,6 @@
 #include "core/SystemTime.h"
 
-#include "core/EscapeHold.h"
+#include "core/EscapeQuit.h"
 #include "core/Utils.h"
 #include "core/eLayers.h"
 #include "platform/audio/AudioSource.h"

@@ -4,6 +4,12 @@
 
 namespace sl {
 
+void SystemMain::Describe(TypeBuilder<SystemMain>& b) {
+    b.Field("m_soundAmbient", &SystemMain::m_soundAmbient)
+        .Field("m_music", &SystemMain::m_music)
+        .Field("m_systems", &SystemMain::m_systems);
+}
+
 void SystemMain::Awake() {
     SetSingleton(false);
     if (Instance() != this) {

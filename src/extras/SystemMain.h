@@ -14,11 +14,7 @@ namespace sl {
 class SystemMain : public Singleton<SystemMain> {
     SL_COMPONENT(SystemMain, Behaviour)
 public:
-    static void Describe(TypeBuilder<SystemMain>& b) {
-        b.Field("m_soundAmbient", &SystemMain::m_soundAmbient)
-            .Field("m_music", &SystemMain::m_music)
-            .Field("m_systems", &SystemMain::m_systems);
-    }
+    static void Describe(TypeBuilder<SystemMain>& b);
 
     void Awake() override;
     void OnSceneLoaded() override;

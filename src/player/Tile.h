@@ -9,9 +9,8 @@ namespace sl {
 class Tile : public Behaviour {
     SL_COMPONENT(Tile, Behaviour)
 public:
-    static void Describe(TypeBuilder<Tile>& b) {
-        b.Field("m_tilePaintingEnabled", &Tile::m_tilePaintingEnabled).Field("size", &Tile::size);
-    }
+    static void Describe(TypeBuilder<Tile>& b);
+
     bool m_tilePaintingEnabled = false;
     float size = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "player/PlayerFixture.h"
 
-#include "core/EscapeHold.h"
+#include "core/EscapeQuit.h"
 #include "platform/app/Application.h"
 #include "player/Splash.h"
 
