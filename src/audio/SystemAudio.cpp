@@ -83,16 +83,21 @@ Ref<AudioSource> SystemAudio::PlayCue(AudioCue& cue, Transform* emmitter, Source
     if (&sources != &s_audioSourceDefaultList) sources.push_back(source);
     if (!emmitter) emmitter = &transform();
     Record(source, cue.m_type, volume, pitch, emmitter, clip->m_sound);
+    PlayAlso(cue, emmitter, sources, chain);
+    return source;
+}
+
+void SystemAudio::PlayAlso(const AudioCue& cue, Transform* emmitter, SourceList& sources,
+                           std::vector<const AudioCue*>& chain) {
     AudioCue* next = cue.m_alsoPlay.Get();
-    if (!next) return source;
+    if (!next) return;
     // Without a duplicate window nothing else ends a chain that loops back on itself: there a
     // cue already played in this request ends it.
     if (!(m_noDuplicateTime > 0)) {
         chain.push_back(&cue);
-        if (std::find(chain.begin(), chain.end(), next) != chain.end()) return source;
+        if (std::find(chain.begin(), chain.end(), next) != chain.end()) return;
     }
     PlayCue(*next, emmitter, sources, chain);
-    return source;
 }
 
 Ref<AudioSource> SystemAudio::Play(std::string_view cueName, Transform* emmitter) {

@@ -99,6 +99,9 @@ public:
 private:
     Ref<AudioSource> PlayCue(AudioCue& cue, Transform* emmitter, SourceList& sources,
                              std::vector<const AudioCue*>& chain);
+    /// The cue's follow-up (m_alsoPlay), from the same emitter into the same list.
+    void PlayAlso(const AudioCue& cue, Transform* emmitter, SourceList& sources,
+                  std::vector<const AudioCue*>& chain);
     Ref<AudioSource> StartSource(const AudioClipRef& clip, float volume, float pitch, int priority,
                                  bool loop, float delay);
     void Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
