@@ -75,3 +75,21 @@ TEST_F(Hinges, DestroyedConnectedBodyLeavesTheArmFixedToTheWorld) {
     EXPECT_NEAR(ArmPos().x, 40, 0.5f);
     EXPECT_NEAR(ArmPos().y, 0, 0.5f);
 }
+
+// The world looks at its hinges again only when told of a change: a hinge switched off, and one
+// added, after the world has stepped take effect at the next step.
+TEST_F(Hinges, HingeSwitchedOffOrAddedAfterSteppingTakesEffect) {
+    Rigidbody2D& loose = Crate("Loose", {-40, 0});
+    Steps(30);
+    EXPECT_NEAR(ArmPos().y, 0, 0.1f) << "held";
+    hinge.SetEnabled(false);
+    Steps(30);
+    EXPECT_LT(ArmPos().y, -10) << "the switched-off hinge let go";
+
+    loose.gameObject().AddComponent<HingeJoint2D>(); // fixed to the world where it is
+    const float lateY = loose.gameObject().transform().Position().y;
+    EXPECT_LT(lateY, -10) << "fell";
+    Steps(30);
+    EXPECT_NEAR(loose.gameObject().transform().Position().y, lateY, 0.5f)
+        << "the added hinge holds";
+}

@@ -3,6 +3,7 @@
 #include "platform/math/Angle.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 #include <box2d/box2d.h>
 
@@ -36,6 +37,11 @@ void HingeJoint2D::Describe(TypeBuilder<HingeJoint2D>& b) {
 HingeJoint2D::~HingeJoint2D() {
     if (PhysicsWorld::Impl* world = PhysicsWorld::Find(*this, m_handle.world))
         world->ReleaseJoint(m_handle);
+}
+
+void HingeJoint2D::Changed() {
+    ++m_version;
+    gameObject().GetScene().AnnounceChange(*this);
 }
 
 void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {

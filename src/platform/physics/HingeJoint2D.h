@@ -51,8 +51,10 @@ private:
     void Change(V& field, const V& value) {
         if (field == value) return;
         field = value;
-        ++m_version;
+        Changed();
     }
+    /// Counts the change and tells the scene, whose physics world then looks at the hinges.
+    void Changed();
 
     bool m_enabled = true;
     Ref<Rigidbody2D> m_connectedBody;

@@ -47,11 +47,16 @@ b2Body* PhysicsWorld::Impl::Anchor() {
     return anchor;
 }
 
+// Each part is called only when something was announced for it: a world standing still pays
+// for these tests alone.
 void PhysicsWorld::Impl::Sync() {
-    SyncBodies();
-    SyncColliders();
-    UpdateMasses();
-    SyncJoints();
+    if (!movedObjects.empty() || !queuedBodies.empty()) SyncBodies();
+    if (!queuedColliders.empty()) SyncColliders();
+    // No collider's placement is out of date now (see SyncColliders).
+    placedThrough = Transform::LatestVersion();
+    placedBodiesEpoch = bodiesEpoch;
+    if (!massQueue.empty()) UpdateMasses();
+    if (hingesChanged || hingesBodiesEpoch != bodiesEpoch) SyncJoints();
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -66,8 +71,9 @@ void PhysicsWorld::Impl::Step(float dt) {
             box2dStepMicros =
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
-    WriteBack(dt);
-    UpdateTriggers();
+    // No body can have moved unless one may have been awake or Box2D chose whom to wake.
+    if (!mayMove.empty() || movesUnknown || writeOrderDirty || dt >= b2_timeToSleep) WriteBack(dt);
+    if (!triggerContacts->Touching().empty() || !touching.empty()) UpdateTriggers();
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene, PhysicsSettings settings)

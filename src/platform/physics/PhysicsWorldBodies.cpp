@@ -227,7 +227,6 @@ void PhysicsWorld::Impl::SetBodyType(BodyRecord& rec, const Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::UpdateMasses() {
-    if (massQueue.empty()) return;
     std::sort(massQueue.begin(), massQueue.end());
     for (const uint32_t slot : massQueue)
         if (bodies.Used(slot) && bodies[slot].massDirty)

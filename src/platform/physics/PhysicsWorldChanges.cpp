@@ -11,27 +11,36 @@ using namespace physics;
 
 namespace {
 
-enum class Kind { None, Body, Collider };
+enum class Kind { None, Body, Collider, Hinge };
 
 Kind KindOf(const Component& c) {
     if (c.Type().IsA(Rigidbody2D::StaticType())) return Kind::Body;
     if (c.Type().IsA(Collider2D::StaticType())) return Kind::Collider;
+    if (c.Type().IsA(HingeJoint2D::StaticType())) return Kind::Hinge;
     return Kind::None;
 }
 
 } // namespace
 
 void PhysicsWorld::Impl::ComponentAdded(Component& component) {
-    if (KindOf(component) == Kind::None) return;
+    const Kind kind = KindOf(component);
+    if (kind == Kind::None) return;
+    if (kind == Kind::Hinge) {
+        hingesChanged = true;
+        return;
+    }
     component.gameObject().transform().Watch();
     Queue(component);
 }
 
 void PhysicsWorld::Impl::ComponentChanged(Component& component) {
+    if (KindOf(component) == Kind::Hinge) hingesChanged = true;
     Queue(component);
 }
 
 void PhysicsWorld::Impl::ObjectChanged(GameObject& object) {
+    // A hinge's object may be watched by nothing else; activity and destruction are rare.
+    hingesChanged = true;
     if (object.transform().WatchedBelow() == 0) return;
     for (const auto& c : object.Components())
         Queue(*c);
@@ -47,7 +56,7 @@ void PhysicsWorld::Impl::ObjectMoved(GameObject& object) {
 
 void PhysicsWorld::Impl::Queue(Component& component) {
     const Kind kind = KindOf(component);
-    if (kind == Kind::None) return;
+    if (kind == Kind::None || kind == Kind::Hinge) return;
     const ObjectId cid = component.Id();
     if (queuedId.size() <= cid.index) queuedId.resize(cid.index + 1u);
     if (queuedId[cid.index] == cid) return;

@@ -206,6 +206,7 @@ static void Build(PhysicsWorld::Impl& w, uint32_t slot, const Collider2D& c) {
     if (rec.body >= 0) w.MarkMass(static_cast<uint32_t>(rec.body));
 }
 
+// The queued colliders; the sync then notes that every placement is up to date.
 void PhysicsWorld::Impl::SyncColliders() {
     ++syncStamp;
     // No transform changed since the last sync but the write-back's (see WriteBack), and no
@@ -215,8 +216,6 @@ void PhysicsWorld::Impl::SyncColliders() {
     TakeQueued(queuedColliders, taken);
     for (Component* c : taken)
         SyncCollider(static_cast<Collider2D&>(*c), placed);
-    placedThrough = Transform::LatestVersion();
-    placedBodiesEpoch = bodiesEpoch;
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider2D& c, bool placed) {

@@ -281,6 +281,8 @@ struct PhysicsWorld::Impl final : SceneObserver {
     void DestroyFixtures(physics::ColliderRecord& rec);
 
     // Hinges (WorldJoints.cpp).
+    bool hingesChanged = true;      // a hinge joined or was announced since the last look
+    uint64_t hingesBodiesEpoch = 0; // the bodies as of that look
     void SyncJoints();
     void ReleaseJoint(PhysicsHandle h);
     void DestroyJointsOn(uint32_t bodySlot);

@@ -60,7 +60,12 @@ static void BuildHinge(PhysicsWorld::Impl& w, JointRecord& rec, HingeJoint2D& hi
     w.MovesUnknown();
 }
 
+// Every hinge, in the scene's order. The sync calls this when a hinge joined or changed, an
+// object's activity changed, or a body came or went (the ends' handles); otherwise no hinge
+// can have changed.
 void PhysicsWorld::Impl::SyncJoints() {
+    hingesChanged = false;
+    hingesBodiesEpoch = bodiesEpoch;
     for (Component* comp : scene.Registry(HingeJoint2D::StaticType())) {
         auto& hinge = static_cast<HingeJoint2D&>(*comp);
         if (!hinge.Handle().IsEmpty() && hinge.Handle().world != id) continue;

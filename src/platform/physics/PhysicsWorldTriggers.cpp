@@ -30,12 +30,16 @@ Behaviour* Receiver(Component& c, TriggerHandler handler) {
     return type.Defines(handler) ? static_cast<Behaviour*>(&c) : nullptr;
 }
 
-void Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
-    const Ref<GameObject> object(receiverCollider.gameObject());
-    if (object->IsDestroyPending()) return;
+// Delivers one side of an event; true when a handler ran. Only a handler changes what is
+// alive, so what was looked up holds until one runs.
+bool Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
+    GameObject& receiver = receiverCollider.gameObject();
+    if (receiver.IsDestroyPending()) return false;
+    const Ref<GameObject> object(receiver);
     const Ref<Collider2D> otherRef(other);
     const TriggerHandler handler = enter ? TriggerHandler::Enter : TriggerHandler::Stay;
-    const auto& components = object->Components();
+    const auto& components = receiver.Components();
+    bool ran = false;
     for (size_t i = 0; i < components.size(); ++i) {
         Behaviour* b = Receiver(*components[i], handler);
         if (!b || !b->IsActiveAndEnabled()) continue;
@@ -43,9 +47,10 @@ void Deliver(Collider2D& receiverCollider, Collider2D& other, bool enter) {
             b->OnTriggerEnter(other);
         else
             b->OnTriggerStay(other);
-        // Only a handler changes what is alive: look again after each.
-        if (!object || object->IsDestroyPending() || !Present(otherRef.Get())) return;
+        ran = true;
+        if (!object || object->IsDestroyPending() || !Present(otherRef.Get())) return true;
     }
+    return ran;
 }
 
 } // namespace
@@ -73,7 +78,6 @@ void TriggerContacts::Count(b2Contact& contact, int delta) {
 
 void PhysicsWorld::Impl::UpdateTriggers() {
     const std::vector<TriggerPair>& tracked = triggerContacts->Touching();
-    if (tracked.empty() && touching.empty()) return;
     std::vector<TriggerPair>& now = touchingNext;
     now.assign(tracked.begin(), tracked.end());
     // Taken out while the handlers run: one that steps the world again finds an empty list.
@@ -85,9 +89,15 @@ void PhysicsWorld::Impl::UpdateTriggers() {
                           !std::binary_search(touching.begin(), touching.end(), p)});
     std::swap(touching, now);
     for (const TriggerEvent& e : events) {
-        if (!Present(e.a.Get()) || !Present(e.b.Get())) continue;
-        Deliver(*e.a, *e.b, e.enter);
-        if (Present(e.a.Get()) && Present(e.b.Get())) Deliver(*e.b, *e.a, e.enter);
+        Collider2D* a = e.a.Get();
+        Collider2D* b = e.b.Get();
+        if (!Present(a) || !Present(b)) continue;
+        if (Deliver(*a, *b, e.enter)) {
+            a = e.a.Get();
+            b = e.b.Get();
+            if (!Present(a) || !Present(b)) continue;
+        }
+        Deliver(*b, *a, e.enter);
     }
     events.clear();
     triggerEvents.swap(events);
