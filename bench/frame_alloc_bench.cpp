@@ -82,7 +82,11 @@ namespace {
 void CountHook(const volatile void*, std::size_t) {
     Count();
 }
-const int g_hooked = __sanitizer_install_malloc_and_free_hooks(CountHook, nullptr);
+void IgnoreFree(const volatile void*) {} // the runtime takes the hooks in pairs only
+const int g_hooked = __sanitizer_install_malloc_and_free_hooks(CountHook, IgnoreFree);
+bool CounterReady() {
+    return g_hooked != 0;
+}
 } // namespace
 #else
 // glibc's allocator stands behind these replacements (operator new goes through malloc).
@@ -118,6 +122,11 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     return 0;
 }
 }
+namespace {
+bool CounterReady() {
+    return true;
+}
+} // namespace
 #endif
 
 namespace {
@@ -290,6 +299,11 @@ int PrintSites() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!CounterReady()) {
+        std::fprintf(stderr, "frame_alloc_bench: the sanitizer refused its allocation hook; "
+                             "nothing would be counted\n");
+        return 1;
+    }
     RegisterGameTypes(); // as the game binary does
     if (const char* sites = std::getenv("SL_ALLOC_SITES"); sites && *sites == '1')
         return PrintSites();
