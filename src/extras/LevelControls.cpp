@@ -32,7 +32,6 @@ LevelControls& LevelControls::Create(Engine& engine) {
     object.MarkPersistent();
     LevelControls& controls = object.AddComponent<LevelControls>();
     engine.GetScene().GetServices().Set(&controls);
-    controls.m_engine = &engine;
     if (InputSystem* input = InputSystem::Of(engine.GetScene())) {
         controls.m_rewind = std::make_unique<LevelRewind>(engine, *input);
         engine.AddModule(*controls.m_rewind);
@@ -51,11 +50,15 @@ LevelControls* LevelControls::Of(const Scene& scene) {
 
 void LevelControls::OnDestroy() {
     gameObject().GetScene().GetServices().Withdraw(this);
-    if (m_rewind && m_engine) m_engine->RemoveModule(*m_rewind);
+    if (Engine* engine = OwnEngine(); engine && m_rewind) engine->RemoveModule(*m_rewind);
     m_rewind.reset();
 }
 
 LevelControls::~LevelControls() = default;
+
+Engine* LevelControls::OwnEngine() const {
+    return gameObject().GetScene().GetServices().Get<Engine>();
+}
 
 void LevelControls::Update() {
     ApplySavedVolumes();

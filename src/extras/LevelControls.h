@@ -68,6 +68,8 @@ private:
     void Activate(Item item);
     void ShowOverlay();
     void RefreshOverlay();
+    /// The engine that runs the controls' scene, or nullptr.
+    Engine* OwnEngine() const;
 
     bool m_paused = false;
     bool m_volumesApplied = false;
@@ -81,7 +83,6 @@ private:
     Ref<GameObject> m_menu; // the overlay's title and lines, hidden under the settings
     std::vector<Ref<TextLabel>> m_lines;
     MenuTrace m_trace;
-    Engine* m_engine = nullptr;
     /// Resume or Restart chosen this frame, done in LateUpdate.
     std::optional<Item> m_closeWith;
     std::unique_ptr<LevelRewind> m_rewind;

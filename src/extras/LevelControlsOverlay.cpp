@@ -96,7 +96,7 @@ void LevelControls::Activate(Item item) {
         // Asked twice; everything is saved as it changes, so nothing is lost.
         if (!m_confirmQuit)
             m_confirmQuit = true;
-        else if (!(m_engine && m_engine->Resimulating()))
+        else if (const Engine* engine = OwnEngine(); !(engine && engine->Resimulating()))
             Application::Quit();
         break;
     }
