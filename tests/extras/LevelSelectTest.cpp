@@ -4,6 +4,7 @@
 
 #include "extras/ExtrasFixture.h"
 
+#include "core/MenuLine.h"
 #include "platform/app/Application.h"
 #include "platform/input/EventInjector.h"
 #include "platform/save/SaveFile.h"
@@ -46,6 +47,16 @@ TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOn
     EXPECT_EQ(lines[0], "1  " + levels[0] + "  \u2713 6.2 s");
     EXPECT_EQ(lines[1], "> 2  " + levels[1] + " <");
     EXPECT_EQ(lines[2], "3  " + levels[2] + "  (locked)");
+    auto colour = [&](const char* line) {
+        const Transform* child = select->transform().FindChild(line);
+        const TextLabel* label = child ? child->gameObject().GetComponent<TextLabel>() : nullptr;
+        return label ? label->GetColor() : Color{0, 0, 0, 0};
+    };
+    EXPECT_EQ(colour("Line0"), kMenuPlain) << "an open level";
+    EXPECT_EQ(colour("Line1"), kMenuChosen);
+    const Color locked = colour("Line2");
+    EXPECT_TRUE(locked != kMenuPlain && locked != kMenuChosen && locked.a == 1)
+        << "a locked level is greyed";
     press.Key(sl::Key::Down);
     EXPECT_EQ(select->Cursor(), 1) << "a locked level cannot be chosen";
     press.Key(sl::Key::Up);
