@@ -12,6 +12,7 @@
 #include "platform/render/SoftwareFill.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/SpriteSheet.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TurnedBlit.h"
 
@@ -143,30 +144,35 @@ void BM_DrawRotated(benchmark::State& state) {
     const bool sdl = state.range(0) != 0, opaque = state.range(1) != 0;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, Canvas::kWidth, Canvas::kHeight, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    auto* px = static_cast<uint32_t*>(sheet->pixels);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(pixels->pixels);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool border = x < 2 || y < 2 || x >= 30 || y >= 30;
             px[y * 32 + x] = !opaque && border ? 0u : (y < 2 ? 0xFF1A80E6u : 0xFFCC6633u);
         }
+    const SpriteSheet sheet(pixels);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(canvas);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sheet);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const SDL_Rect src{0, 0, 32, 32};
+    // What the game notes of a frame when it loads it.
+    const PixelCover cover = sheet.Cover(src);
+    const SDL_Rect visible{cover.visible.x, cover.visible.y, cover.visible.w, cover.visible.h};
     for (auto _ : state) {
         for (int i = 0; i < 2000; ++i) {
             const SDL_Color tint{255, 255, 255, static_cast<Uint8>(i % 3 == 0 ? 179 : 255)};
             const TurnedCopy copy{src,      {(i * 37) % 600 + 4, (i * 53) % 340 - 6, 32, 32},
                                   {16, 16}, -static_cast<double>(i % 350 + 5),
                                   false,    false,
-                                  tint,     opaque};
+                                  tint,     cover.opaque,
+                                  visible};
             if (sdl) {
                 SDL_SetTextureAlphaMod(texture, tint.a);
                 SDL_RenderCopyEx(renderer, texture, &copy.src, &copy.dst, copy.angle, &copy.pivot,
                                  SDL_FLIP_NONE);
             } else {
-                TurnedBlit(*sheet, copy, *canvas);
+                TurnedBlit(*pixels, copy, *canvas);
             }
         }
         SDL_RenderFlush(renderer);
@@ -175,7 +181,6 @@ void BM_DrawRotated(benchmark::State& state) {
     }
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(sheet);
     SDL_FreeSurface(canvas);
 }
 BENCHMARK(BM_DrawRotated)

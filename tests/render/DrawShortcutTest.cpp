@@ -129,6 +129,26 @@ TEST_F(DrawShortcut, FramesAreJudgedByTheirOwnPixels) {
     EXPECT_TRUE(Sprite::Load("sprites/solid_ref.tga#inner").Frame()->cover.solid.has_value());
 }
 
+// A frame notes the box of its pixels that are not fully transparent, from its own corner.
+TEST_F(DrawShortcut, FramesNoteWhereTheirVisiblePixelsLie) {
+    auto box = [](const std::string& ref) {
+        const PixelBox b = Sprite::Load(ref).Frame()->cover.visible;
+        return std::vector<int>{b.x, b.y, b.w, b.h};
+    };
+    // Three pixels seen, the rest transparent with a colour.
+    WriteTga("sparse", 20, 14, [](int x, int y) {
+        const bool seen = (x == 4 && y == 3) || (x == 15 && y == 9) || (x == 7 && y == 11);
+        const uint8_t alpha = x == 4 ? 1 : (x == 15 ? 255 : 40);
+        return Rgba{90, 10, 200, seen ? alpha : uint8_t{0}};
+    });
+    WriteFile("sprites/sparse.json", R"({"frames": {"inner": {"rect": [5, 2, 12, 10]}}})");
+    WriteTga("clear", 8, 8, [](int, int) { return Rgba{255, 255, 255, 0}; });
+    EXPECT_EQ(box("sprites/sparse.tga"), (std::vector<int>{4, 3, 12, 9}));
+    EXPECT_EQ(box("sprites/sparse.tga#inner"), (std::vector<int>{2, 7, 9, 3}));
+    EXPECT_EQ(box("sprites/clear.tga")[2] * box("sprites/clear.tga")[3], 0);
+    EXPECT_EQ(box("sprites/opaque.tga"), (std::vector<int>{0, 0, 16, 12}));
+}
+
 struct Case {
     const char* name;
     Color tint;

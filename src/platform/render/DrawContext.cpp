@@ -100,8 +100,16 @@ void DrawContext::DrawSprite(const Sprite& sprite, const SpritePlacement& at) co
         native.BlitModulated(*frame->sheet->Surface(), src, {land.dst.x, land.dst.y}, tint))
         return;
     const double angle = -static_cast<double>(at.rotation); // SDL turns clockwise
-    const TurnedCopy turned{src,        land.dst,   land.pivot, angle,
-                            land.flipX, land.flipY, tint,       frame->cover.opaque};
+    const PixelBox& seen = frame->cover.visible;
+    const TurnedCopy turned{src,
+                            land.dst,
+                            land.pivot,
+                            angle,
+                            land.flipX,
+                            land.flipY,
+                            tint,
+                            frame->cover.opaque,
+                            SDL_Rect{seen.x, seen.y, seen.w, seen.h}};
     if (!straight && native.BlitTurned(*frame->sheet->Surface(), turned)) return;
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);

@@ -78,13 +78,24 @@ inline Lanes8 AlphaOf(Lanes8 p) {
     return __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7);
 }
 
+// Whether each of four pixels has the alpha `alpha`.
+inline bool AllAlpha(Bytes16 s, uint32_t alpha) {
+    const auto same = (reinterpret_cast<Pixels4>(s) >> 24) == Pixels4{alpha, alpha, alpha, alpha};
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(reinterpret_cast<__m128i>(same)) == 0xFFFF;
+#else
+    return (same[0] & same[1] & same[2] & same[3]) != 0;
+#endif
+}
+
 // In memory a pixel is blue, green, red, alpha: 255 in each alpha lane.
 inline constexpr Lanes8 kAlphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
 
 /// A copy modulated by a tint other than opaque white, as SDL blends it: each source channel
 /// times the tint's over 255, the colour then times the source's alpha over 255, and each
 /// destination channel (alpha too) becoming `source + channel * (255 - alpha) / 255`, every
-/// product truncated.
+/// product truncated. A fully transparent source pixel leaves the destination as it was (each
+/// channel times 255 over 255).
 class Modulated {
 public:
     explicit Modulated(SDL_Color tint)
@@ -123,6 +134,8 @@ private:
 class ByAlpha {
 public:
     Bytes16 Four(Bytes16 s, Bytes16 d) const {
+        if (AllAlpha(s, 255)) return s;
+        if (AllAlpha(s, 0)) return d;
         return Narrow(Pair(Low(s), Low(d)), Pair(High(s), High(d)));
     }
 

@@ -16,11 +16,17 @@ namespace sl {
 
 class SpriteSheet; // the decoded pixels; private to the drawing layer
 
+/// A box of a frame's pixels, from the frame's top-left corner.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 /// What the pixels of a frame are, found when it is loaded, so drawing can take a shorter way
 /// to the same result.
 struct PixelCover {
     bool opaque = false;           // every one fully opaque: copied instead of blended
     std::optional<uint32_t> solid; // every one this opaque colour (0xAARRGGBB): a filled box
+    PixelBox visible; // holds every one not fully transparent (none outside it changes a pixel)
 };
 
 struct SpriteFrame {

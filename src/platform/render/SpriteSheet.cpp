@@ -4,8 +4,43 @@
 
 namespace sl {
 
+namespace {
+
+constexpr uint32_t kAlpha = 0xFF000000u;
+
+// The box of a frame's rows that holds every pixel not fully transparent, grown row by row:
+// a row adds only what lies outside the columns found so far, looked for from its ends.
+class VisibleBox {
+public:
+    explicit VisibleBox(int width) : m_width(width), m_left(width) {}
+
+    void Add(const uint32_t* row, int y) {
+        if (m_top < 0) m_top = y;
+        m_bottom = y + 1;
+        for (int x = 0; x < m_left; ++x)
+            if (row[x] & kAlpha) {
+                m_left = x;
+                break;
+            }
+        for (int x = m_width - 1; x >= m_right; --x)
+            if (row[x] & kAlpha) {
+                m_right = x + 1;
+                break;
+            }
+    }
+
+    PixelBox Box(int x, int y) const {
+        if (m_top < 0) return {x, y, 0, 0};
+        return {x + m_left, y + m_top, m_right - m_left, m_bottom - m_top};
+    }
+
+private:
+    int m_width, m_left, m_right = 0, m_top = -1, m_bottom = 0;
+};
+
+} // namespace
+
 PixelCover SpriteSheet::Cover(const SDL_Rect& rect) const {
-    constexpr uint32_t kAlpha = 0xFF000000u;
     const SDL_Rect all{0, 0, m_surface->w, m_surface->h};
     SDL_Rect r;
     if (!SDL_IntersectRect(&rect, &all, &r)) return {};
@@ -14,18 +49,23 @@ PixelCover SpriteSheet::Cover(const SDL_Rect& rect) const {
                                                  static_cast<ptrdiff_t>(y) * m_surface->pitch);
     };
     const uint32_t first = row(r.y)[r.x];
-    // Every pixel's bits and'ed (opaque when the alpha stays full) and each one's difference
-    // from the first or'ed (one colour when none): a loop without branches, vectorised.
+    // Every pixel's bits and'ed (opaque when the alpha stays full), each one's difference from
+    // the first or'ed (one colour when none) and a row's bits or'ed (some alpha when any is not
+    // transparent): loops without branches, vectorised.
     uint32_t bits = ~0u, differ = 0;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const uint32_t* p = row(y) + r.x;
+    VisibleBox visible(r.w);
+    for (int y = 0; y < r.h; ++y) {
+        const uint32_t* p = row(r.y + y) + r.x;
+        uint32_t any = 0;
         for (int x = 0; x < r.w; ++x) {
             bits &= p[x];
             differ |= p[x] ^ first;
+            any |= p[x];
         }
+        if (any & kAlpha) visible.Add(p, y);
     }
     const bool opaque = (bits & kAlpha) == kAlpha;
-    PixelCover cover{opaque, std::nullopt};
+    PixelCover cover{opaque, std::nullopt, visible.Box(r.x - rect.x, r.y - rect.y)};
     if (opaque && differ == 0) cover.solid = first;
     return cover;
 }

@@ -1,5 +1,6 @@
 #include "platform/render/TurnedBlit.h"
 
+#include "platform/render/AxisRun.h"
 #include "platform/render/PixelBlend.h"
 #include "platform/render/SoftwareFill.h"
 
@@ -72,91 +73,74 @@ struct Position {
     int x, y;
 };
 
+// SDL works a row's position out in doubles from the pivot (a whole number of pixels) and the
+// turn's fixed-point cosine and sine: whole numbers and halves, which the doubles hold exactly,
+// truncated. Each is kept here as twice its value, a line in the row: the same numbers in whole
+// ones, a row costing a multiply-add.
 class Sampling {
 public:
-    Sampling(const Turn& t, const TurnedCopy& c, double cx, double cy)
-        : m_turn(t), m_w(c.dst.w), m_h(c.dst.h), m_flipX(c.flipX), m_flipY(c.flipY), m_cx(cx),
-          m_cy(cy) {
+    Sampling(const Turn& t, const TurnedCopy& c)
+        : m_foldX(c.flipX ? c.dst.w * kOne - 1 : -1), m_foldY(c.flipY ? c.dst.h * kOne - 1 : -1) {
         const int steps[4][2] = {{kOne, 0}, {0, -kOne}, {-kOne, 0}, {0, kOne}};
+        int turnX = 0, turnY = 0;
         if (t.quarters >= 0) {
-            m_turnX = steps[t.quarters][0];
-            m_turnY = steps[t.quarters][1];
+            turnX = steps[t.quarters][0];
+            turnY = steps[t.quarters][1];
+            Quarter(t.quarters, c.dst.w - 1, c.dst.h - 1);
         } else {
-            m_turnX = static_cast<int>(t.cosine * 65536.0);
-            m_turnY = static_cast<int>(t.sine * 65536.0);
+            turnX = static_cast<int>(t.cosine * 65536.0);
+            turnY = static_cast<int>(t.sine * 65536.0);
+            General(t.box, c.pivot, turnX, turnY);
         }
-        step = {m_flipX ? -m_turnX : m_turnX, m_flipY ? -m_turnY : m_turnY};
+        step = {c.flipX ? -turnX : turnX, c.flipY ? -turnY : turnY};
     }
 
     Position Row(int y) const {
-        const Position p = Unmirrored(y);
-        return {m_flipX ? m_w * kOne - 1 - p.x : p.x, m_flipY ? m_h * kOne - 1 - p.y : p.y};
-    }
-
-    // Narrows [lo, hi) to the pixels of a row that lie inside the frame.
-    void Span(Position r, int& lo, int& hi) const {
-        Narrow(r.x, step.x, m_w, lo, hi);
-        Narrow(r.y, step.y, m_h, lo, hi);
+        const auto x = static_cast<int>((m_x.at + m_x.perRow * y) / 2);
+        const auto v = static_cast<int>((m_y.at + m_y.perRow * y) / 2);
+        return {m_foldX < 0 ? x : m_foldX - x, m_foldY < 0 ? v : m_foldY - v};
     }
 
     Position step;
 
 private:
-    Position Unmirrored(int y) const {
-        const int last = m_w - 1, bottom = m_h - 1;
-        switch (m_turn.quarters) {
+    // Twice a position at the box's first row, and its change from row to row.
+    struct Line {
+        int64_t at, perRow;
+    };
+
+    // A whole number of quarter turns samples pixel centres along a column or a row.
+    void Quarter(int quarters, int64_t last, int64_t bottom) {
+        const int64_t half = 2 * kHalf, one = 2 * kOne;
+        switch (quarters) {
         case 0:
-            return {kHalf, y * kOne + kHalf};
+            m_x = {half, 0}, m_y = {half, one};
+            break;
         case 1:
-            return {y * kOne + kHalf, bottom * kOne + kHalf};
+            m_x = {half, one}, m_y = {bottom * one + half, 0};
+            break;
         case 2:
-            return {last * kOne + kHalf, (bottom - y) * kOne + kHalf};
-        case 3:
-            return {(last - y) * kOne + kHalf, kHalf};
+            m_x = {last * one + half, 0}, m_y = {bottom * one + half, -one};
+            break;
         default:
+            m_x = {last * one + half, -one}, m_y = {half, 0};
             break;
         }
-        const double sx = static_cast<double>(m_turn.box.x) + 0 + 0.5 - m_cx;
-        const double sy = static_cast<double>(m_turn.box.y) + y + 0.5 - m_cy;
-        const int fx = static_cast<int>(m_cx * 65536.0), fy = static_cast<int>(m_cy * 65536.0);
-        return {static_cast<int>((m_turnX * sx - m_turnY * sy) + fx - kHalf),
-                static_cast<int>((m_turnY * sx + m_turnX * sy) + fy - kHalf)};
     }
 
-    // Narrows [lo, hi) to the x at which 0 <= start + x * step < size << 16. The bounds are
-    // quotients of whole numbers below 2^32 by a step of at most 2^16, divided in doubles: a
-    // quotient that is whole comes out exact, and any other lies at least 2^-16 from a whole
-    // number, far more than the division's rounding, so its floor and ceiling are exact.
-    static void Narrow(int start, int step, int size, int& lo, int& hi) {
-        const int64_t last = static_cast<int64_t>(size) * kOne - 1;
-        if (step == 0) {
-            if (start < 0 || start > last) hi = lo;
-            return;
-        }
-        double from = 0, to = 0; // x within [from, to]
-        if (step > 0) {
-            from = static_cast<double>(-start) / step;
-            to = static_cast<double>(last - start) / step;
-        } else {
-            from = static_cast<double>(start - last) / -step;
-            to = static_cast<double>(start) / -step;
-        }
-        lo = std::max(lo, Ceiling(from));
-        hi = std::min(hi, Floor(to) + 1);
+    // SDL's (turnX * sx - turnY * sy) + fx - half and (turnY * sx + turnX * sy) + fy - half,
+    // with sx and sy a pixel's centre from the pivot and fx, fy the pivot in fixed point.
+    void General(const SDL_Rect& box, SDL_Point pivot, int64_t turnX, int64_t turnY) {
+        const int64_t sx = 2 * (box.x - int64_t{pivot.x}) + 1;
+        const int64_t sy = 2 * (box.y - int64_t{pivot.y}) + 1;
+        const int64_t fx = 2 * (pivot.x * int64_t{kOne} - kHalf);
+        const int64_t fy = 2 * (pivot.y * int64_t{kOne} - kHalf);
+        m_x = {turnX * sx - turnY * sy + fx, -2 * turnY};
+        m_y = {turnY * sx + turnX * sy + fy, 2 * turnX};
     }
 
-    static int Floor(double v) {
-        const double clamped = std::clamp(v, -1e9, 1e9);
-        const auto t = static_cast<int>(clamped);
-        return t > clamped ? t - 1 : t;
-    }
-    static int Ceiling(double v) { return -Floor(-v); }
-
-    Turn m_turn;
-    int m_w, m_h;
-    bool m_flipX, m_flipY;
-    double m_cx, m_cy;
-    int m_turnX, m_turnY;
+    int m_foldX, m_foldY; // (size << 16) - 1 along a mirrored axis, else -1
+    Line m_x{}, m_y{};
 };
 
 // A frame of a sheet as a stretched frame's pixels: a stretched frame maps its pixel i to the
@@ -272,21 +256,65 @@ template <bool kStretched, class Blend>
     blend::BlendSpan(blend, span, dst, pixels);
 }
 
+// The positions along one axis of the stretched frame whose sheet pixels lie in [from, to) of
+// a frame `size` pixels long drawn `drawn` pixels long: [low, high] in fixed point. The nearest
+// stretch maps a drawn pixel i to (s / 2 + i * s) >> 16 with s = (size << 16) / drawn, which
+// grows with i, so those pixels are one run of i.
+struct Range {
+    int64_t low, high;
+    bool Empty() const { return low > high; }
+};
+
+int64_t CeilingOf(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return q + (q * d < n);
+}
+
+Range RangeOf(int from, int to, int size, int drawn) {
+    if (size == drawn) return {int64_t{from} * kOne, int64_t{to} * kOne - 1};
+    const int64_t s = (int64_t{size} << 16) / drawn;
+    auto first = [&](int v) { // the first pixel mapped to v or beyond
+        return std::clamp<int64_t>(CeilingOf((int64_t{v} << 16) - s / 2, s), 0, drawn);
+    };
+    return {first(from) * kOne, first(to) * kOne - 1};
+}
+
+// The part of the frame that can change a pixel: its pixels outside `copy.visible` are fully
+// transparent, which every blend here leaves the canvas as it was.
+struct Visible {
+    Range x, y;
+};
+
+Visible VisibleOf(const TurnedCopy& c) {
+    const SDL_Rect whole{0, 0, c.src.w, c.src.h};
+    SDL_Rect v = whole;
+    if (c.visible && !SDL_IntersectRect(&*c.visible, &whole, &v)) return {{0, -1}, {0, -1}};
+    return {RangeOf(v.x, v.x + v.w, c.src.w, c.dst.w), RangeOf(v.y, v.y + v.h, c.src.h, c.dst.h)};
+}
+
 template <bool kStretched, class Blend>
 void Draw(const SDL_Surface& sheet, const TurnedCopy& copy, const Turn& turn,
           const Sampling& sampling, const Blend& blend, SDL_Surface& to) {
+    const Visible visible = VisibleOf(copy);
+    if (visible.x.Empty() || visible.y.Empty()) return;
     const SDL_Point at{copy.dst.x + turn.box.x, copy.dst.y + turn.box.y};
     const SDL_Rect& clip = to.clip_rect;
     const int top = std::max(0, clip.y - at.y);
     const int bottom = std::min(turn.box.h, clip.y + clip.h - at.y);
     const int left = std::max(0, clip.x - at.x);
     const int right = std::min(turn.box.w, clip.x + clip.w - at.x);
+    if (top >= bottom || left >= right) return;
     const Position step = sampling.step;
     const Frame frame(sheet, copy);
+    const Position first = sampling.Row(top);
+    AxisRun across(step.x, visible.x.low, visible.x.high, first.x);
+    AxisRun down(step.y, visible.y.low, visible.y.high, first.y);
     for (int y = top; y < bottom; ++y) {
         const Position r = sampling.Row(y);
-        int lo = left, hi = right;
-        sampling.Span(r, lo, hi);
+        across.Next(r.x);
+        down.Next(r.y);
+        const auto lo = static_cast<int>(std::max<int64_t>({left, across.Lo(), down.Lo()}));
+        const auto hi = static_cast<int>(std::min<int64_t>({right, across.Hi(), down.Hi()}));
         if (lo >= hi) continue;
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
                                                     static_cast<ptrdiff_t>(at.y + y) * to.pitch);
@@ -308,7 +336,8 @@ bool Fits(const SDL_Surface& sheet, const TurnedCopy& c) {
     auto within = [](int v) { return v >= -kMaxSide && v <= kMaxSide; };
     return c.dst.w > 0 && c.dst.h > 0 && c.src.w > 0 && c.src.h > 0 && c.dst.w <= kMaxSide &&
            c.dst.h <= kMaxSide && within(c.pivot.x) && within(c.pivot.y) &&
-           std::fabs(c.angle) < kMaxAngle && sheet.pitch / 4 < (1 << 15);
+           std::fabs(c.angle) < kMaxAngle && sheet.pitch / 4 < (1 << 15) && c.src.x >= 0 &&
+           c.src.y >= 0 && c.src.x + c.src.w <= sheet.w && c.src.y + c.src.h <= sheet.h;
 }
 
 } // namespace
@@ -321,7 +350,7 @@ bool TurnedBlit(const SDL_Surface& from, const TurnedCopy& copy, SDL_Surface& to
     if (!Fits(from, copy)) return false;
     const double cx = static_cast<float>(copy.pivot.x), cy = static_cast<float>(copy.pivot.y);
     const Turn turn = TurnOf(copy.dst.w, copy.dst.h, copy.angle, cx, cy);
-    const Sampling sampling(turn, copy, cx, cy);
+    const Sampling sampling(turn, copy);
     if (SDL_MUSTLOCK(&to)) SDL_LockSurface(&to);
     if (IsModulated(copy.tint))
         DrawBlended(from, copy, turn, sampling, blend::Modulated(copy.tint), to);
