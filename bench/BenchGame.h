@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,7 +114,7 @@ public:
     void LoadSceneFile(const std::string& path) { Check(engine.LoadSceneFile(path, &m_error)); }
 
     /// Runs one frame of `seconds` (1/60 s unless told) with the scripted input of that frame.
-    void Frame(const std::vector<InputEvent>& events, double seconds = 1.0 / 60.0) {
+    void Frame(std::span<const InputEvent> events, double seconds = 1.0 / 60.0) {
         m_modules.input.QueueScript(events);
         engine.RunFrame(seconds);
     }

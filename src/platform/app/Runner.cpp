@@ -57,7 +57,7 @@ void DisconnectTrace() {
     Trace::Close();
 }
 
-void ApplyInput(Engine& engine, InputSystem& input, const std::vector<InputEvent>& events) {
+void ApplyInput(Engine& engine, InputSystem& input, std::span<const InputEvent> events) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Focus) engine.SetFocus(e.on);
     // Buttons, axes and keys reach the game through the input layer.

@@ -116,11 +116,11 @@ InputScript InputScript::Load(const std::string& path) {
     return Parse(text, path);
 }
 
-std::vector<InputEvent> InputScript::TakeFrame(uint64_t frame) {
-    std::vector<InputEvent> out;
+std::span<const InputEvent> InputScript::TakeFrame(uint64_t frame) {
+    const size_t first = m_next;
     while (m_next < m_events.size() && m_events[m_next].frame <= frame)
-        out.push_back(m_events[m_next++]);
-    return out;
+        ++m_next;
+    return std::span<const InputEvent>(m_events).subspan(first, m_next - first);
 }
 
 std::string InputScript::Format(const std::vector<InputEvent>& events) {

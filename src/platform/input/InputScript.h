@@ -7,6 +7,7 @@
 // Frames count from 1 (the first frame) and never go down from one line to the next.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,8 @@ public:
 
     const std::vector<InputEvent>& Events() const { return m_events; }
     /// The events of `frame`, in file order; frames must be asked for in rising order.
-    std::vector<InputEvent> TakeFrame(uint64_t frame);
+    /// The span stays valid while the script lives; taking a frame copies nothing.
+    std::span<const InputEvent> TakeFrame(uint64_t frame);
     /// The script's text (what `--record` writes).
     static std::string Format(const std::vector<InputEvent>& events);
 

@@ -232,7 +232,7 @@ InputSystem* InputSystem::Of(const Scene& scene) {
     return scene.GetServices().Get<InputSystem>();
 }
 
-void InputSystem::QueueScript(const std::vector<InputEvent>& events) {
+void InputSystem::QueueScript(std::span<const InputEvent> events) {
     m_queued.insert(m_queued.end(), events.begin(), events.end());
 }
 

@@ -14,9 +14,11 @@
 #include "platform/input/TouchVisibility.h"
 #include "platform/math/Vec.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,10 @@ public:
     ModuleHost& Host() const { return m_host; }
 
     /// Scripted events for the coming frame (applied after the devices).
-    void QueueScript(const std::vector<InputEvent>& events);
+    void QueueScript(std::span<const InputEvent> events);
+    void QueueScript(std::initializer_list<InputEvent> events) {
+        QueueScript(std::span<const InputEvent>(events.begin(), events.size()));
+    }
     /// Throws LoadError naming `file` for a key the engine does not know, or a button or axis
     /// that `bindings` do not name.
     static void CheckScript(const InputScript& script, const std::string& file,
