@@ -40,14 +40,13 @@ private:
     };
 
     Quotient Divided(int64_t n) const;
-    // Both remainders lie in [0, d): their sum needs at most one carry.
+    // Both remainders lie in [0, d): their sum needs at most one carry, taken without a branch
+    // (whether it comes follows the fraction of the slope, which a branch would often miss).
     void Add(Quotient& bound) const {
-        bound.q += m_moved.q;
-        bound.r += m_moved.r;
-        if (bound.r >= m_d) {
-            bound.r -= m_d;
-            ++bound.q;
-        }
+        const int64_t r = bound.r + m_moved.r;
+        const int64_t carry = r >= m_d;
+        bound.q += m_moved.q + carry;
+        bound.r = r - (m_d & -carry);
     }
     // A step of 0: every x when the start is within the bounds, else none.
     void Flat(int start) {
