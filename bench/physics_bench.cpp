@@ -287,11 +287,12 @@ void BM_IdleStep(benchmark::State& state) {
 BENCHMARK(BM_IdleStep<IdleRaw>)->Name("BM_RawIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_IdleStep<IdleLayer>)->Name("BM_LayerIdleStep")->Arg(200)->Arg(1000)->Arg(10000);
 
-// The layer's worlds again, each step timed alone by the steady clock: the whole `FixedStep`,
-// or `b2World::Step` inside it (the same world's same steps, free of a hand-built twin's
-// differences). One part per benchmark, so that neither carries the other's clock reads.
-enum class Part { Whole, Box2D };
-
+// The layer's worlds again, side by side with Box2D stepping the same world: two copies of a
+// world take the same steps, one timed over the layer's whole `FixedStep`, the other over
+// `b2World::Step` inside it, both by the steady clock (one part per world, so that neither
+// carries the other's clock reads; alternate steps of one world would not do, as the walking
+// world's steps cost more and less by turns). Which copy steps first alternates. The counters
+// are the two means and their ratio (the iteration time is of no interest).
 template <class Level>
 std::unique_ptr<Level> Make(const benchmark::State& state) {
     if constexpr (std::is_constructible_v<Level, int>)
@@ -300,44 +301,51 @@ std::unique_ptr<Level> Make(const benchmark::State& state) {
         return std::make_unique<Level>();
 }
 
-template <class Level, Part part>
-void BM_ClockedStep(benchmark::State& state) {
+template <class Level>
+double WholeStepMicros(Level& level) {
     using Clock = std::chrono::steady_clock;
-    const std::unique_ptr<Level> level = Make<Level>(state);
-    level->world.TimeBox2DSteps(part == Part::Box2D);
-    for (int i = 0; i < Level::kWarm; ++i)
-        level->Step();
-    for (auto _ : state) {
-        level->Drive();
-        if constexpr (part == Part::Whole) {
-            const Clock::time_point start = Clock::now();
-            level->world.FixedStep(kDt);
-            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        } else {
-            level->world.FixedStep(kDt);
-            state.SetIterationTime(level->world.LastBox2DStepMicros() / 1e6);
-        }
-    }
+    level.Drive();
+    const Clock::time_point start = Clock::now();
+    level.world.FixedStep(kDt);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
-BENCHMARK(BM_ClockedStep<LayerLevel, Part::Whole>)->Name("BM_Clocked/Layer")->UseManualTime();
-BENCHMARK(BM_ClockedStep<LayerLevel, Part::Box2D>)
-    ->Name("BM_Clocked/Box2DInLayer")
-    ->UseManualTime();
-BENCHMARK(BM_ClockedStep<BusyLevel, Part::Whole>)
-    ->Name("BM_Clocked/LayerOtherObjectMoving")
-    ->UseManualTime();
-BENCHMARK(BM_ClockedStep<BusyLevel, Part::Box2D>)
-    ->Name("BM_Clocked/Box2DInLayerOtherObjectMoving")
-    ->UseManualTime();
-BENCHMARK(BM_ClockedStep<IdleLayer, Part::Whole>)
-    ->Name("BM_Clocked/LayerIdle")
-    ->UseManualTime()
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(10000);
-BENCHMARK(BM_ClockedStep<IdleLayer, Part::Box2D>)
-    ->Name("BM_Clocked/Box2DInLayerIdle")
-    ->UseManualTime()
+
+template <class Level>
+double Box2DStepMicros(Level& level) {
+    level.Drive();
+    level.world.FixedStep(kDt);
+    return level.world.LastBox2DStepMicros();
+}
+
+template <class Level>
+void BM_LayerBesideBox2D(benchmark::State& state) {
+    const std::unique_ptr<Level> whole = Make<Level>(state), inner = Make<Level>(state);
+    inner->world.TimeBox2DSteps(true);
+    for (int i = 0; i < Level::kWarm; ++i) {
+        whole->Step();
+        inner->Step();
+    }
+    double layer = 0, box2d = 0;
+    bool wholeFirst = true;
+    for (auto _ : state) {
+        if (wholeFirst) {
+            layer += WholeStepMicros(*whole);
+            box2d += Box2DStepMicros(*inner);
+        } else {
+            box2d += Box2DStepMicros(*inner);
+            layer += WholeStepMicros(*whole);
+        }
+        wholeFirst = !wholeFirst;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["layer_us"] = layer / steps;
+    state.counters["box2d_us"] = box2d / steps;
+    state.counters["ratio"] = box2d > 0 ? layer / box2d : 0;
+}
+BENCHMARK(BM_LayerBesideBox2D<LayerLevel>)->Name("BM_LayerBesideBox2D/Walking");
+BENCHMARK(BM_LayerBesideBox2D<BusyLevel>)->Name("BM_LayerBesideBox2D/WalkingOtherObjectMoving");
+BENCHMARK(BM_LayerBesideBox2D<IdleLayer>)
+    ->Name("BM_LayerBesideBox2D/Idle")
     ->Arg(200)
     ->Arg(1000)
     ->Arg(10000);
