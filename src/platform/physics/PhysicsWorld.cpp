@@ -50,7 +50,7 @@ b2Body* PhysicsWorld::Impl::Anchor() {
 // Each part is called only when something was announced for it: a world standing still pays
 // for these tests alone.
 void PhysicsWorld::Impl::Sync() {
-    if (!movedObjects.empty() || !queuedBodies.empty()) SyncBodies();
+    if (!movedObjects.empty() || !writtenMoves.empty() || !queuedBodies.empty()) SyncBodies();
     if (!queuedColliders.empty()) SyncColliders();
     // No collider's placement is out of date now (see SyncColliders).
     placedThrough = Transform::LatestVersion();

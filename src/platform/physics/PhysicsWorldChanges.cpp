@@ -48,6 +48,12 @@ void PhysicsWorld::Impl::ObjectChanged(GameObject& object) {
 
 void PhysicsWorld::Impl::ObjectMoved(GameObject& object) {
     const ObjectId oid = object.Id();
+    if (writingBack) {
+        // The write-back's own move of a body: the colliders below are shaped in its frame and
+        // stay as they are; only the bodies nested below move with it.
+        if (writtenMoves.empty() || writtenMoves.back() != oid) writtenMoves.push_back(oid);
+        return;
+    }
     if (queuedId.size() <= oid.index) queuedId.resize(oid.index + 1u);
     if (queuedId[oid.index] == oid) return;
     queuedId[oid.index] = oid;
@@ -64,17 +70,32 @@ void PhysicsWorld::Impl::Queue(Component& component) {
     (kind == Kind::Body ? queuedBodies : queuedColliders).push_back(cid);
 }
 
-void PhysicsWorld::Impl::QueueSubtree(const GameObject& root) {
+template <class Visit>
+void PhysicsWorld::Impl::WalkWatched(const GameObject& root, Visit&& visit) {
     walkStack.clear();
     walkStack.push_back(&root);
     while (!walkStack.empty()) {
         const GameObject& o = *walkStack.back();
         walkStack.pop_back();
-        for (const auto& c : o.Components())
-            Queue(*c);
+        visit(o);
         for (const Transform* child : o.transform().Children())
             if (child->WatchedBelow() != 0) walkStack.push_back(&child->gameObject());
     }
+}
+
+void PhysicsWorld::Impl::QueueSubtree(const GameObject& root) {
+    WalkWatched(root, [this](const GameObject& o) {
+        for (const auto& c : o.Components())
+            Queue(*c);
+    });
+}
+
+void PhysicsWorld::Impl::QueueNestedBodies(const GameObject& root) {
+    WalkWatched(root, [this, &root](const GameObject& o) {
+        if (&o == &root) return;
+        if (const int slot = BodyOf(o); slot >= 0)
+            if (Rigidbody2D* rb = bodies[static_cast<uint32_t>(slot)].component.Get()) Queue(*rb);
+    });
 }
 
 void PhysicsWorld::Impl::QueueMoved() {
@@ -86,6 +107,10 @@ void PhysicsWorld::Impl::QueueMoved() {
             if (object->transform().WatchedBelow() != 0) QueueSubtree(*object);
     }
     movedObjects.clear();
+    for (const ObjectId oid : writtenMoves)
+        if (auto* object = static_cast<GameObject*>(Object::Lookup(oid)))
+            QueueNestedBodies(*object);
+    writtenMoves.clear();
 }
 
 void PhysicsWorld::Impl::TakeQueued(std::vector<ObjectId>& queue, std::vector<Component*>& out) {

@@ -239,6 +239,10 @@ struct PhysicsWorld::Impl final : SceneObserver {
     void Queue(Component& component);
     /// The same for every body and collider on objects at and below `root` that are watched.
     void QueueSubtree(const GameObject& root);
+    /// The same for the bodies on objects below `root`, which its body's move moved.
+    void QueueNestedBodies(const GameObject& root);
+    template <class Visit>
+    void WalkWatched(const GameObject& root, Visit&& visit);
     /// The queued bodies or colliders of this world (or of none yet), in joining order.
     void TakeQueued(std::vector<ObjectId>& queue, std::vector<Component*>& out);
     void QueueMoved();
@@ -246,11 +250,13 @@ struct PhysicsWorld::Impl final : SceneObserver {
     void BindCollider(uint32_t colliderSlot, int bodySlot);
     std::vector<ObjectId> queuedId;           // by object index: the id queued there, if any
     std::vector<ObjectId> movedObjects;       // watched subtrees that moved since the last sync
+    std::vector<ObjectId> writtenMoves;       // bodies' objects the write-back moved since
+    bool writingBack = false;                 // moves announced now are the write-back's
     std::vector<ObjectId> queuedBodies;       // Rigidbody2D components to look at
     std::vector<ObjectId> queuedColliders;    // Collider2D components to look at
     std::vector<Component*> taken;            // the queue being worked through
     std::vector<uint32_t> massQueue;          // bodies whose mass is to be worked out again
-    std::vector<const GameObject*> walkStack; // QueueSubtree's
+    std::vector<const GameObject*> walkStack; // WalkWatched's
 
     // Bodies (WorldBodies.cpp).
     void SyncBodies();

@@ -72,8 +72,10 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
     // placed in its own frame: no collider's placement changes by it.
     const bool placed = placedThrough == Transform::LatestVersion();
     nestedWritten.clear();
+    writingBack = true;
     for (const uint32_t slot : mayMove)
         WriteBody(slot);
+    writingBack = false;
     // Nested bodies written now: record their placements as the scene computes them, once
     // every parent has its new one. (A nested body that did not move but whose parent did is
     // seen as moved by the game at the next sync, and follows its parent.)
