@@ -10,6 +10,8 @@
 
 namespace sl {
 
+/// Where menu lines are drawn: over the level, the HUD and the hint.
+inline constexpr int kMenuOrder = 1000;
 /// The colours of a chosen line and of the others.
 inline constexpr Color kMenuChosen{1, 0.85f, 0.2f, 1};
 inline constexpr Color kMenuPlain{1, 1, 1, 1};
@@ -17,7 +19,7 @@ inline constexpr Color kMenuPlain{1, 1, 1, 1};
 /// A child of `parent` named `name`, `y` above its middle, holding a centred label of
 /// `size` pixels drawn at `sortingOrder`.
 TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, float size,
-                       int sortingOrder);
+                       int sortingOrder = kMenuOrder);
 
 /// Shows `text` on `label`: between arrows in the chosen colour when `chosen`, else as it is
 /// in `plain`.

@@ -41,12 +41,12 @@ ControlsScreen& ControlsScreen::Open(GameObject& parent) {
 
 void ControlsScreen::Build() {
     if (const Bindings* b = InForce()) m_controls = RemappableControls(*b);
-    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 4, 26, 1000).SetText("Controls");
+    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 4, 26).SetText("Controls");
     for (int i = 0; i < kVisibleLines && i < EntryCount(); ++i)
         m_lines.emplace_back(&AddMenuLine(gameObject(), "Line" + std::to_string(i),
-                                          kTop - kLineHeight * static_cast<float>(i), 16, 1000));
-    m_messageLine = &AddMenuLine(gameObject(), "Message",
-                                 kTop - kLineHeight * (kVisibleLines + 0.6f), 14, 1000);
+                                          kTop - kLineHeight * static_cast<float>(i), 16));
+    m_messageLine =
+        &AddMenuLine(gameObject(), "Message", kTop - kLineHeight * (kVisibleLines + 0.6f), 14);
     Refresh();
 }
 

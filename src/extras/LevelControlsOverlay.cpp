@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kLineHeight = 22;
 constexpr float kDimAlpha = 0.6f;
-constexpr int kDimOrder = 999; // over the HUD and the hint, under the menu's lines
+constexpr int kDimOrder = kMenuOrder - 1; // over the HUD and the hint, under the menu's lines
 
 const char* ItemName(LevelControls::Item item) {
     switch (item) {
@@ -111,14 +111,11 @@ void LevelControls::ShowOverlay() {
     GameObject& menu = scene.CreateObject("Menu", &root);
     menu.SetLayer(eGUI);
     m_menu = &menu;
-    auto line = [&](const std::string& name, float y, float size) -> TextLabel& {
-        return AddMenuLine(menu, name, y, size, kDimOrder + 1);
-    };
-    line("Title", 2.5f * kLineHeight, 28).SetText("Paused");
+    AddMenuLine(menu, "Title", 2.5f * kLineHeight, 28).SetText("Paused");
     m_lines.clear();
     for (int i = 0; i < static_cast<int>(Item::Count); ++i)
-        m_lines.emplace_back(
-            &line(ItemName(static_cast<Item>(i)), kLineHeight * (1 - static_cast<float>(i)), 18));
+        m_lines.emplace_back(&AddMenuLine(menu, ItemName(static_cast<Item>(i)),
+                                          kLineHeight * (1 - static_cast<float>(i)), 18));
     RefreshOverlay();
 }
 

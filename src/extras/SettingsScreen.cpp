@@ -20,10 +20,6 @@ constexpr float kLineHeight = 22;
 constexpr int kLineCount = static_cast<int>(SettingsScreen::Line::Count);
 const char* const kTouchNames[] = {"auto", "always", "never"};
 
-TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
-    return AddMenuLine(parent, name, y, size, 1000);
-}
-
 // The display and touch lines: each change applies at once and goes into `s`, to be saved.
 void ToggleFullscreen(PlayerSettings& s) {
     Display::SetFullscreen(!Display::Fullscreen());
@@ -56,10 +52,10 @@ void SettingsScreen::Build() {
     GameObject& menu = gameObject().GetScene().CreateObject("Menu", &gameObject());
     menu.SetLayer(eGUI);
     m_menu = &menu;
-    AddLine(menu, "Heading", 3 * kLineHeight + 22, 28).SetText("Settings");
+    AddMenuLine(menu, "Heading", 3 * kLineHeight + 22, 28).SetText("Settings");
     for (int i = 0; i < kLineCount; ++i)
-        m_lines.emplace_back(&AddLine(menu, "Line" + std::to_string(i),
-                                      kLineHeight * (2.5f - static_cast<float>(i)), 18));
+        m_lines.emplace_back(&AddMenuLine(menu, "Line" + std::to_string(i),
+                                          kLineHeight * (2.5f - static_cast<float>(i)), 18));
     Refresh();
 }
 

@@ -10,7 +10,7 @@ constexpr float kTopY = 150; // near the top of the canvas, above the HUD's midd
 
 void VolumeOverlay::Show(GameObject& parent, const std::string& text, double now) {
     if (!m_object) {
-        TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kTopY, 16, 1001);
+        TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kTopY, 16, kMenuOrder + 1);
         m_object = &label.gameObject();
         m_label = &label;
     }

@@ -32,10 +32,6 @@ std::string Seconds(double s) {
     return text;
 }
 
-TextLabel& AddLine(GameObject& parent, const std::string& name, float y, float size) {
-    return AddMenuLine(parent, name, y, size, 1000);
-}
-
 } // namespace
 
 std::vector<LevelSelect::Entry> LevelSelect::ReadEntries() {
@@ -86,10 +82,10 @@ void LevelSelect::Build() {
     sprite.SetSprite(SpriteLibrary::Get("sprites/fade.png"));
     sprite.SetColor(Color{0.05f, 0.04f, 0.1f, 0.85f});
     sprite.SetSortingOrder(990);
-    AddLine(gameObject(), "Heading", kTop + kLineHeight * 0.5f, 26).SetText("Choose a level");
+    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight * 0.5f, 26).SetText("Choose a level");
     for (int i = 0; i < kVisibleLines && i < static_cast<int>(m_entries.size()); ++i)
-        m_lines.emplace_back(&AddLine(gameObject(), "Line" + std::to_string(i),
-                                      kTop - kLineHeight * (static_cast<float>(i) + 1.5f), 18));
+        m_lines.emplace_back(&AddMenuLine(gameObject(), "Line" + std::to_string(i),
+                                          kTop - kLineHeight * (static_cast<float>(i) + 1.5f), 18));
     Refresh();
 }
 
