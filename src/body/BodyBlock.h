@@ -85,7 +85,7 @@ public:
     Ref<Animator> m_animator;
     Ref<GameObject> m_selectionMark;
 
-    /// The head's idle face state, and the debug line written when it restarts.
+    /// The head's idle face state of the block's animator.
     static constexpr const char* FACE_STATE = "HeadIdle";
 
 private:

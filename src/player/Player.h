@@ -5,7 +5,6 @@
 // and a lotion's `MsgPowerup`. Death and victory each run a timed sequence ending in a load.
 
 #include "audio/AudioCue.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/time/Sequence.h"
 
 #include <string>
