@@ -30,8 +30,8 @@ public:
     static Vec3 WithX(Vec3 v, float x) { return {x, v.y, v.z}; }
     static Vec3 WithY(Vec3 v, float y) { return {v.x, y, v.z}; }
     static Vec3 WithZ(Vec3 v, float z) { return {v.x, v.y, z}; }
-    static Vec2 GetTangent(Vec2 v) { return {-v.y, v.x}; }
-    static Vec2 GetTangentR(Vec2 v) { return {v.y, -v.x}; }
+    static Vec2 GetTangent(Vec2 v) { return Utils::GetVector2Tangent(v); }
+    static Vec2 GetTangentR(Vec2 v) { return Utils::GetVector2TangentR(v); }
     static Vec3 Snap(Vec3 v, float snapTo) { return Utils::Snap(v, snapTo); }
     static Vec2 Snap(Vec2 v, float snapTo) { return Utils::Snap(v, snapTo); }
     static Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
