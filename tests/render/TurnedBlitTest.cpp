@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tinted_opaque_alpha", Whole(-61, {200, 90, 30, 255})},
         Case{"tinted_and_faint", Whole(180, {30, 250, 120, 13})},
         Case{"faded_opaque_sheet", Whole(75, {255, 255, 255, 179}), Sheet::Opaque},
+        Case{"tinted_and_faded_opaque_sheet", Whole(-200, {200, 90, 30, 140}), Sheet::Opaque},
+        Case{"tinted_opaque_sheet", Whole(110, {40, 255, 170, 255}), Sheet::Opaque},
         Case{"mirrored_unturned", With(Whole(0), [](TurnedCopy& c) { c.flipX = true; })},
         Case{"upside_down_unturned", With(Whole(-0.0), [](TurnedCopy& c) { c.flipY = true; })},
         Case{"mirrored_turned", With(Whole(60, {255, 255, 255, 200}),

@@ -127,6 +127,35 @@ private:
     Lanes8 m_mod;
 };
 
+/// A copy of fully opaque pixels modulated by a tint: SDL's modulated blend with the source's
+/// alpha at 255, where every modulated alpha is the tint's `a` and each destination channel,
+/// alpha too, becomes `modulated * a / 255 + channel * (255 - a) / 255` (a white tint
+/// modulating nothing: each channel times 255 over 255).
+class ModulatedOpaque {
+public:
+    explicit ModulatedOpaque(SDL_Color tint)
+        : m_general(tint), m_white(tint.r == 255 && tint.g == 255 && tint.b == 255),
+          m_mod(ColourOf(tint)), m_alpha(Lanes8{} + uint16_t{tint.a}),
+          m_keep(Lanes8{} + static_cast<uint16_t>(255 - tint.a)) {}
+
+    Bytes16 Four(Bytes16 s, Bytes16 d) const {
+        return Narrow(Pair(Low(s), Low(d)), Pair(High(s), High(d)));
+    }
+    uint32_t One(uint32_t s, uint32_t d) const { return m_general.One(s, d); }
+
+private:
+    Lanes8 Pair(Lanes8 s, Lanes8 d) const {
+        const Lanes8 m = m_white ? s : Div255(s * m_mod);
+        return Div255(m * m_alpha) + Div255(d * m_keep);
+    }
+
+    static Lanes8 ColourOf(SDL_Color t) { return Lanes8{t.b, t.g, t.r, 255, t.b, t.g, t.r, 255}; }
+
+    Modulated m_general;
+    bool m_white;
+    Lanes8 m_mod, m_alpha, m_keep;
+};
+
 /// An unmodulated copy blended by each source pixel's alpha `a`, as SDL's software renderer
 /// blends it on x86-64 (its MMX blit): a transparent pixel leaves the destination, an opaque one
 /// replaces it, any other makes each colour channel `(source * a >> 8) + (channel * (255 - a)

@@ -352,7 +352,9 @@ bool TurnedBlit(const SDL_Surface& from, const TurnedCopy& copy, SDL_Surface& to
     const Turn turn = TurnOf(copy.dst.w, copy.dst.h, copy.angle, cx, cy);
     const Sampling sampling(turn, copy);
     if (SDL_MUSTLOCK(&to)) SDL_LockSurface(&to);
-    if (IsModulated(copy.tint))
+    if (IsModulated(copy.tint) && copy.opaque)
+        DrawBlended(from, copy, turn, sampling, blend::ModulatedOpaque(copy.tint), to);
+    else if (IsModulated(copy.tint))
         DrawBlended(from, copy, turn, sampling, blend::Modulated(copy.tint), to);
     else if (copy.opaque)
         DrawBlended(from, copy, turn, sampling, blend::Opaque(), to);
