@@ -6,10 +6,15 @@
 
 namespace sl {
 
-TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, float size,
-                       int sortingOrder) {
+GameObject& AddMenuObject(GameObject& parent, const std::string& name) {
     GameObject& o = parent.GetScene().CreateObject(name, &parent);
     o.SetLayer(eGUI);
+    return o;
+}
+
+TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, float size,
+                       int sortingOrder) {
+    GameObject& o = AddMenuObject(parent, name);
     o.transform().SetLocalPosition(Vec3(0, y, 0));
     TextLabel& label = o.AddComponent<TextLabel>();
     label.SetFontSize(size);

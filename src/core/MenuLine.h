@@ -16,6 +16,9 @@ inline constexpr int kMenuOrder = 1000;
 inline constexpr Color kMenuChosen{1, 0.85f, 0.2f, 1};
 inline constexpr Color kMenuPlain{1, 1, 1, 1};
 
+/// A child of `parent` named `name` on the GUI layer, which runs while the game is paused.
+GameObject& AddMenuObject(GameObject& parent, const std::string& name);
+
 /// A child of `parent` named `name`, `y` above its middle, holding a centred label of
 /// `size` pixels drawn at `sortingOrder`.
 TextLabel& AddMenuLine(GameObject& parent, const std::string& name, float y, float size,

@@ -2,7 +2,6 @@
 
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
-#include "core/eLayers.h"
 #include "platform/input/ControlWords.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -32,9 +31,7 @@ const Bindings* InForce() {
 } // namespace
 
 ControlsScreen& ControlsScreen::Open(GameObject& parent) {
-    GameObject& root = parent.GetScene().CreateObject("Controls", &parent);
-    root.SetLayer(eGUI);
-    ControlsScreen& screen = root.AddComponent<ControlsScreen>();
+    ControlsScreen& screen = AddMenuObject(parent, "Controls").AddComponent<ControlsScreen>();
     screen.Build();
     return screen;
 }

@@ -4,7 +4,6 @@
 #include "audio/AudioCue.h"
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
-#include "core/eLayers.h"
 #include "extras/LevelControls.h"
 #include "extras/SettingsScreen.h"
 #include "platform/app/Application.h"
@@ -42,8 +41,7 @@ const char* ItemName(LevelControls::Item item) {
 // The frozen level stays in sight behind the menu, dimmed, with the HUD and hint under the
 // dim.
 void AddDim(GameObject& parent) {
-    GameObject& dim = parent.GetScene().CreateObject("Dim", &parent);
-    dim.SetLayer(eGUI);
+    GameObject& dim = AddMenuObject(parent, "Dim");
     dim.transform().SetLocalScale(Vec3(Canvas::kWidth, Canvas::kHeight, 1));
     SpriteRenderer& shade = dim.AddComponent<SpriteRenderer>();
     shade.SetSprite(SpriteLibrary::Solid(0xFF000000u));
@@ -103,13 +101,10 @@ void LevelControls::Activate(Item item) {
 }
 
 void LevelControls::ShowOverlay() {
-    Scene& scene = gameObject().GetScene();
-    GameObject& root = scene.CreateObject("PauseOverlay", &gameObject());
-    root.SetLayer(eGUI);
+    GameObject& root = AddMenuObject(gameObject(), "PauseOverlay");
     m_overlay = &root;
     AddDim(root);
-    GameObject& menu = scene.CreateObject("Menu", &root);
-    menu.SetLayer(eGUI);
+    GameObject& menu = AddMenuObject(root, "Menu");
     m_menu = &menu;
     AddMenuLine(menu, "Title", 2.5f * kLineHeight, 28).SetText("Paused");
     m_lines.clear();

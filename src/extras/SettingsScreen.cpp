@@ -3,7 +3,6 @@
 #include "audio/AudioCue.h"
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
-#include "core/eLayers.h"
 #include "extras/ControlsScreen.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Display.h"
@@ -41,16 +40,13 @@ void StepTouchButtons(PlayerSettings& s, int step) {
 } // namespace
 
 SettingsScreen& SettingsScreen::Open(GameObject& parent) {
-    GameObject& root = parent.GetScene().CreateObject("Settings", &parent);
-    root.SetLayer(eGUI);
-    SettingsScreen& screen = root.AddComponent<SettingsScreen>();
+    SettingsScreen& screen = AddMenuObject(parent, "Settings").AddComponent<SettingsScreen>();
     screen.Build();
     return screen;
 }
 
 void SettingsScreen::Build() {
-    GameObject& menu = gameObject().GetScene().CreateObject("Menu", &gameObject());
-    menu.SetLayer(eGUI);
+    GameObject& menu = AddMenuObject(gameObject(), "Menu");
     m_menu = &menu;
     AddMenuLine(menu, "Heading", 3 * kLineHeight + 22, 28).SetText("Settings");
     for (int i = 0; i < kLineCount; ++i)

@@ -76,8 +76,7 @@ LevelSelect& LevelSelect::Open(Scene& scene) {
 
 void LevelSelect::Build() {
     // A dark veil over the title, under the lines.
-    GameObject& veil = gameObject().GetScene().CreateObject("Veil", &gameObject());
-    veil.SetLayer(eGUI);
+    GameObject& veil = AddMenuObject(gameObject(), "Veil");
     SpriteRenderer& sprite = veil.AddComponent<SpriteRenderer>();
     sprite.SetSprite(SpriteLibrary::Get("sprites/fade.png"));
     sprite.SetColor(Color{0.05f, 0.04f, 0.1f, 0.85f});
