@@ -10,12 +10,16 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 
 namespace sl {
 namespace {
 
 constexpr float kLineHeight = 22;
 constexpr float kTop = 118;
+constexpr float kTextSize = 16;
+// The control's name, its keys and its controller buttons, across the 640 pixels of the canvas.
+constexpr std::array<MenuColumn, 3> kColumns{{{-200, 112}, {-68, 130}, {82, 118}}};
 
 // Keys the window keeps for itself.
 bool WindowKey(Key key) {
@@ -40,8 +44,9 @@ void ControlsScreen::Build() {
     if (const Bindings* b = InForce()) m_controls = RemappableControls(*b);
     AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 4, 26).SetText("Controls");
     for (int i = 0; i < kVisibleLines && i < EntryCount(); ++i)
-        m_lines.emplace_back(&AddMenuLine(gameObject(), "Line" + std::to_string(i),
-                                          kTop - kLineHeight * static_cast<float>(i), 16));
+        m_rows.emplace_back(gameObject(), "Line" + std::to_string(i),
+                            kTop - kLineHeight * static_cast<float>(i), kTextSize, kColumns);
+    m_lines = MenuLines(m_rows);
     m_messageLine =
         &AddMenuLine(gameObject(), "Message", kTop - kLineHeight * (kVisibleLines + 0.6f), 14);
     Refresh();
@@ -139,38 +144,35 @@ void ControlsScreen::Save(InputSystem& input, const ControlId& control) {
     Progress::SetSettings(s);
 }
 
-std::string ControlsScreen::Text(int entry) const {
+std::vector<std::string> ControlsScreen::Cells(int entry) const {
     const int controls = static_cast<int>(m_controls.size());
-    if (entry == controls) return "Reset to defaults";
-    if (entry > controls) return "Back";
+    if (entry == controls) return {"Reset to defaults"};
+    if (entry > controls) return {"Back"};
     const ControlId& control = m_controls[static_cast<size_t>(entry)];
     if (m_waiting && entry == m_cursor)
-        return control.Label() + ": press a key or button (Esc cancels)";
+        return {control.Label() + ": press a key or button (Esc cancels)"};
     const Bindings* b = InForce();
     const PressSources* sources = b ? SourcesOf(*b, control) : nullptr;
-    if (!sources) return control.Label();
+    if (!sources) return {control.Label()};
     const std::string keys = PressWords(*b, *sources, InputDevice::Keyboard);
     const std::string pad = PressWords(*b, *sources, InputDevice::Controller);
-    return control.Label() + "   " + (keys.empty() ? "-" : keys) + "   " +
-           (pad.empty() ? "-" : pad);
+    return {control.Label(), keys.empty() ? "-" : keys, pad.empty() ? "-" : pad};
 }
 
 void ControlsScreen::Refresh() {
     const int first = FirstShown();
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        TextLabel* label = m_lines[i].Get();
-        if (!label) continue;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
         const int entry = first + static_cast<int>(i);
         const bool selected = entry == m_cursor;
-        const std::string text = Text(entry);
-        ShowMenuLine(*label, text, selected);
-        if (selected) m_trace.Report("controls", text);
+        const std::vector<std::string> cells = Cells(entry);
+        m_rows[i].Show(cells, selected);
+        if (selected) m_trace.Report("controls", JoinedCells(cells));
     }
     if (TextLabel* message = m_messageLine.Get()) message->SetText(m_message);
 }
 
 std::vector<std::string> ControlsScreen::ShownLines() const {
-    std::vector<std::string> out = MenuTexts(m_lines);
+    std::vector<std::string> out = MenuTexts(m_rows);
     if (const TextLabel* message = m_messageLine.Get()) out.push_back(message->Text());
     return out;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The controls screen, opened from the settings: every control of the bindings in force (each
 // button, each side of each axis) with its keys and controller buttons, then "Reset to
-// defaults" and "Back". Jump (or a click or tap) on a control waits for the next key or
-// controller button and binds it in place of the control's keys or buttons; Escape, a click
-// or a tap cancels. A key or button another control holds is refused with a short message,
-// so no control is ever left without one. Each change applies at once and is saved.
+// defaults" and "Back", as a table: names, keys and controller buttons in columns. Jump (or a click
+// or tap) on a control waits for the next key or controller button and binds it in place of the
+// control's keys or buttons; Escape, a click or a tap cancels. A key or button another control
+// holds is refused with a short message, so no control is ever left without one. Each change
+// applies at once and is saved.
 
+#include "core/MenuRow.h"
 #include "core/MenuTrace.h"
 #include "platform/input/ControlRemap.h"
 #include "platform/scene/GameObject.h"
@@ -35,6 +37,8 @@ public:
     bool Waiting() const { return m_waiting; }
     /// The texts shown, top to bottom after the heading, then the message line.
     std::vector<std::string> ShownLines() const;
+    /// The rows shown, top to bottom after the heading.
+    const std::vector<MenuRow>& Rows() const { return m_rows; }
 
 private:
     void Build();
@@ -43,7 +47,8 @@ private:
     void Wait(InputSystem& input);
     std::string Bind(InputSystem& input, const CapturedPress& press);
     void Save(InputSystem& input, const ControlId& control);
-    std::string Text(int entry) const;
+    /// What line `entry` shows: a control's name, keys and controller buttons, or one text.
+    std::vector<std::string> Cells(int entry) const;
     int EntryCount() const;
     int FirstShown() const;
 
@@ -51,7 +56,8 @@ private:
     int m_cursor = 0;
     bool m_waiting = false;
     std::string m_message;
-    std::vector<Ref<TextLabel>> m_lines;
+    std::vector<MenuRow> m_rows;
+    std::vector<Ref<TextLabel>> m_lines; // the rows' lines, for clicks and taps
     Ref<TextLabel> m_messageLine;
     MenuTrace m_trace;
 };
