@@ -98,27 +98,29 @@ void MenuRow::Mark(bool chosen, Color colour) {
     SetText(m_close, chosen ? "<" : "", colour);
 }
 
-std::string MenuRow::Text() const {
+std::string MenuRow::Text(std::string_view gap) const {
     if (const TextLabel* line = m_line.Get(); line && !line->Text().empty()) return line->Text();
     std::vector<std::string> shown;
     for (const Ref<TextLabel>& cell : m_cells)
         if (const TextLabel* c = cell.Get(); c && !c->Text().empty()) shown.push_back(c->Text());
-    const std::string out = JoinedCells(shown);
+    const std::string out = JoinedCells(shown, gap);
     const TextLabel* open = m_open.Get();
     return open && !open->Text().empty() ? "> " + out + " <" : out;
 }
 
-std::string JoinedCells(const std::vector<std::string>& cells) {
+std::string JoinedCells(const std::vector<std::string>& cells, std::string_view gap) {
     std::string out;
-    for (const std::string& cell : cells)
-        out += (out.empty() ? "" : "   ") + cell;
+    for (const std::string& cell : cells) {
+        if (!out.empty()) out += gap;
+        out += cell;
+    }
     return out;
 }
 
-std::vector<std::string> MenuTexts(const std::vector<MenuRow>& rows) {
+std::vector<std::string> MenuTexts(const std::vector<MenuRow>& rows, std::string_view gap) {
     std::vector<std::string> out;
     for (const MenuRow& row : rows)
-        if (row.Line().Get()) out.push_back(row.Text());
+        if (row.Line().Get()) out.push_back(row.Text(gap));
     return out;
 }
 

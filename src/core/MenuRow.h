@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sl {
@@ -19,6 +20,9 @@ struct MenuColumn {
     float width = 0;
     TextAlignment alignment = TextAlignment::Left;
 };
+
+/// What stands between the cells of a row read as one line of text.
+inline constexpr std::string_view kCellGap = "   ";
 
 class MenuRow {
 public:
@@ -33,9 +37,9 @@ public:
     /// column is drawn smaller, so it never runs into the next one.
     void Show(const std::vector<std::string>& cells, bool chosen, Color plain = kMenuPlain);
 
-    /// The row as one line of text: the centred text, or the cells apart by three spaces,
-    /// between arrows when chosen ("> Jump   Space or W   (A) <").
-    std::string Text() const;
+    /// The row as one line of text: the centred text, or the cells apart by `gap`, between
+    /// arrows when chosen ("> Jump   Space or W   (A) <").
+    std::string Text(std::string_view gap = kCellGap) const;
     /// The centred line: the row's object, and where clicks and taps find it.
     const Ref<TextLabel>& Line() const { return m_line; }
     /// The label of each column.
@@ -53,10 +57,11 @@ private:
     float m_size = 0;
 };
 
-/// The cells as one line, apart by three spaces.
-std::string JoinedCells(const std::vector<std::string>& cells);
-/// The texts of the rows, in order.
-std::vector<std::string> MenuTexts(const std::vector<MenuRow>& rows);
+/// The cells as one line, apart by `gap`.
+std::string JoinedCells(const std::vector<std::string>& cells, std::string_view gap = kCellGap);
+/// The texts of the rows, in order, their cells apart by `gap`.
+std::vector<std::string> MenuTexts(const std::vector<MenuRow>& rows,
+                                   std::string_view gap = kCellGap);
 /// The centred lines of the rows, for PressedLine.
 std::vector<Ref<TextLabel>> MenuLines(const std::vector<MenuRow>& rows);
 

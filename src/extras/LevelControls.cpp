@@ -142,10 +142,13 @@ void LevelControls::StepVolume(int audioType, int steps) {
 }
 
 std::string LevelControls::VolumeText(int audioType) {
+    return std::string(audioType == AudioCue::Music ? "Music " : "Sound ") +
+           VolumePercent(audioType);
+}
+
+std::string LevelControls::VolumePercent(int audioType) {
     const auto type = static_cast<AudioCue::eAudioType>(audioType);
-    const int percent = static_cast<int>(std::lround(SystemAudio::GetVolume(type) * 100));
-    return std::string(type == AudioCue::Music ? "Music " : "Sound ") + std::to_string(percent) +
-           "%";
+    return std::to_string(std::lround(SystemAudio::GetVolume(type) * 100)) + "%";
 }
 
 void LevelControls::ApplySavedVolumes() {

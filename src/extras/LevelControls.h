@@ -55,6 +55,8 @@ public:
     static void StepVolume(int audioType, int steps);
     /// A volume (Music or Sound) as the menus show it, e.g. "Music 40%".
     static std::string VolumeText(int audioType);
+    /// Its level alone, e.g. "40%".
+    static std::string VolumePercent(int audioType);
     /// The volume line shown after a volume key, or empty.
     std::string VolumeShown() const { return m_volumeOverlay.Shown(); }
     /// The overlay's root object while paused, or nullptr.

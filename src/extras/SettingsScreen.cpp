@@ -3,6 +3,7 @@
 #include "audio/AudioCue.h"
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
+#include "core/MenuRow.h"
 #include "extras/ControlsScreen.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Display.h"
@@ -12,10 +13,18 @@
 #include "platform/save/Progress.h"
 #include "platform/scene/Scene.h"
 
+#include <array>
+#include <string_view>
+
 namespace sl {
 namespace {
 
 constexpr float kLineHeight = 22;
+constexpr float kTextSize = 18;
+// A setting's name, then its value.
+constexpr std::array<MenuColumn, 2> kColumns{{{-115, 140}, {45, 75}}};
+// A row read as one line, as in the trace: "Music 90%".
+constexpr std::string_view kGap = " ";
 constexpr int kLineCount = static_cast<int>(SettingsScreen::Line::Count);
 const char* const kTouchNames[] = {"auto", "always", "never"};
 
@@ -50,8 +59,9 @@ void SettingsScreen::Build() {
     m_menu = &menu;
     AddMenuLine(menu, "Heading", 3 * kLineHeight + 22, 28).SetText("Settings");
     for (int i = 0; i < kLineCount; ++i)
-        m_lines.emplace_back(&AddMenuLine(menu, "Line" + std::to_string(i),
-                                          kLineHeight * (2.5f - static_cast<float>(i)), 18));
+        m_rows.emplace_back(menu, "Line" + std::to_string(i),
+                            kLineHeight * (2.5f - static_cast<float>(i)), kTextSize, kColumns);
+    m_lines = MenuLines(m_rows);
     Refresh();
 }
 
@@ -109,40 +119,38 @@ void SettingsScreen::OpenControls() {
     m_controls = &ControlsScreen::Open(gameObject()).gameObject();
 }
 
-std::string SettingsScreen::Text(Line line) const {
+std::vector<std::string> SettingsScreen::Cells(Line line) const {
     const PlayerSettings s = Progress::Settings();
     switch (line) {
     case Line::Music:
-        return LevelControls::VolumeText(AudioCue::Music);
+        return {"Music", LevelControls::VolumePercent(AudioCue::Music)};
     case Line::Sound:
-        return LevelControls::VolumeText(AudioCue::Sound);
+        return {"Sound", LevelControls::VolumePercent(AudioCue::Sound)};
     case Line::Fullscreen:
-        return std::string("Fullscreen ") + (Display::Fullscreen() ? "on" : "off");
+        return {"Fullscreen", Display::Fullscreen() ? "on" : "off"};
     case Line::Scaling:
-        return std::string("Scaling ") + (Display::WholeSteps() ? "whole" : "fit");
+        return {"Scaling", Display::WholeSteps() ? "whole" : "fit"};
     case Line::TouchButtons:
-        return std::string("Touch buttons ") + kTouchNames[static_cast<int>(s.touchButtons)];
+        return {"Touch buttons", kTouchNames[static_cast<int>(s.touchButtons)]};
     case Line::Controls:
-        return "Controls";
+        return {"Controls"};
     default:
-        return "Back";
+        return {"Back"};
     }
 }
 
 void SettingsScreen::Refresh() {
     for (int i = 0; i < kLineCount; ++i) {
-        TextLabel* label = m_lines[static_cast<size_t>(i)].Get();
-        if (!label) continue;
         const auto line = static_cast<Line>(i);
         const bool selected = line == m_selected;
-        const std::string text = Text(line);
-        ShowMenuLine(*label, text, selected);
-        if (selected) m_trace.Report("settings", text);
+        const std::vector<std::string> cells = Cells(line);
+        m_rows[static_cast<size_t>(i)].Show(cells, selected);
+        if (selected) m_trace.Report("settings", JoinedCells(cells, kGap));
     }
 }
 
 std::vector<std::string> SettingsScreen::ShownLines() const {
-    return MenuTexts(m_lines);
+    return MenuTexts(m_rows, kGap);
 }
 
 } // namespace sl

@@ -5,20 +5,18 @@
 // through SDL's queue.
 
 #include "extras/ExtrasFixture.h"
+#include "extras/RowsApart.h"
 
 #include "extras/ControlsScreen.h"
 #include "extras/SettingsScreen.h"
 #include "platform/input/EventInjector.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/TextLabel.h"
-#include "platform/render/TextWidth.h"
 #include "platform/save/SaveFile.h"
 #include "platform/save/SaveStore.h"
 #include "player/ControlHint.h"
 
 #include <gmock/gmock.h>
-
-#include <algorithm>
 
 namespace sl::test {
 namespace {
@@ -146,49 +144,11 @@ TEST_F(Remap, ResetToDefaultsBringsTheProjectsBindingsBackAndForgetsTheChoices) 
     EXPECT_THAT(settings->ShownLines(), Contains("> Controls <"));
 }
 
-// Where a label's text lies across the canvas: from its position, its anchor and its width.
-struct Across {
-    float left = 0, right = 0;
-};
-Across Extent(const TextLabel& l) {
-    const float w = TextWidth(l.Text(), l.FontSize());
-    const float left = l.transform().Position().x -
-                       w * 0.5f * static_cast<float>(static_cast<int>(l.Anchor()) % 3);
-    return {left, left + w};
-}
-
-// The texts drawn on each row in sight lie on the canvas and apart from one another; returns
-// the smallest text size drawn.
-float ExpectRowsApart(const ControlsScreen& screen) {
-    float smallest = 1e9f;
-    for (const MenuRow& row : screen.Rows()) {
-        std::vector<const TextLabel*> drawn;
-        for (const Transform* t : row.Line()->transform().Children())
-            drawn.push_back(t->gameObject().GetComponent<TextLabel>());
-        drawn.push_back(row.Line().Get());
-        std::erase_if(drawn, [](const TextLabel* l) { return !l || l->Text().empty(); });
-        std::sort(drawn.begin(), drawn.end(), [](const TextLabel* a, const TextLabel* b) {
-            return Extent(*a).left < Extent(*b).left;
-        });
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            SCOPED_TRACE(row.Text() + " at \"" + drawn[i]->Text() + "\"");
-            EXPECT_GE(Extent(*drawn[i]).left, -Canvas::kWidth / 2.0f);
-            EXPECT_LE(Extent(*drawn[i]).right, Canvas::kWidth / 2.0f);
-            if (i + 1 < drawn.size()) {
-                EXPECT_LT(Extent(*drawn[i]).right, Extent(*drawn[i + 1]).left);
-            }
-            smallest = std::min(smallest, drawn[i]->FontSize());
-        }
-    }
-    return smallest;
-}
-
 TEST_F(Remap, EveryRowOfTheShippedBindingsFitsTheCanvasInColumnsApartAtFullSize) {
-    ASSERT_GT(TextWidth("Jump", 16), 0) << "no font to measure with";
     OpenControls();
     for (const char* line : {"Jump", "Reset to defaults", "Back"}) {
         Choose(line);
-        EXPECT_EQ(ExpectRowsApart(*Screen()), 16) << "on " << line;
+        EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 16) << "on " << line;
     }
     Choose("Horizontal -");
     EXPECT_THAT(Screen()->ShownLines(), Contains("> Horizontal -   A   - <"));
@@ -203,7 +163,7 @@ TEST_F(Remap, AKeyListTooWideForItsColumnIsDrawnSmallerNotIntoTheNext) {
     input.SetBindings(std::move(b));
     OpenControls();
     Choose("Jump");
-    EXPECT_LT(ExpectRowsApart(*Screen()), 16);
+    EXPECT_LT(ExpectRowsApart(Screen()->Rows()), 16);
     EXPECT_THAT(Screen()->ShownLines(),
                 Contains("> Jump   Space or W or left Shift or right Shift or left Ctrl or right "
                          "Ctrl or left Alt or right Alt   (A) <"))

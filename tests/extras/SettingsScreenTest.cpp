@@ -2,6 +2,7 @@
 // touch-button mode at once and saves them, and goes back to the menu.
 
 #include "extras/ExtrasFixture.h"
+#include "extras/RowsApart.h"
 
 #include "audio/SystemAudio.h"
 #include "extras/SettingsScreen.h"
@@ -48,6 +49,7 @@ TEST_F(Settings, ChangesApplyAtOnceAreSavedAndBackReturnsToTheMenu) {
     Tap("ExpandRight");
     EXPECT_EQ(input.GetTouchMode(), TouchMode::Always);
     EXPECT_THAT(Screen()->ShownLines(), testing::Contains("> Touch buttons always <"));
+    EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 18) << "the names and values in columns apart";
 
     const SaveData saved = SaveFile(folder.Dir()).Load();
     EXPECT_NEAR(saved.settings.soundVolume, 0.9f, 1e-4f);
