@@ -13,14 +13,22 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace sl {
 namespace {
 
 constexpr float kLineHeight = 24;
 constexpr float kTop = 120;
+constexpr float kTextSize = 18;
 const Color kLocked{0.55f, 0.55f, 0.6f, 1};
+// The number (right-aligned), the name, the mark and time.
+constexpr std::array<MenuColumn, 3> kColumns{
+    {{-130, 30, TextAlignment::Right}, {-85, 110}, {40, 100}}};
+// A row read as one line: "3  Climb  ✓ 12.4 s".
+constexpr std::string_view kGap = "  ";
 
 std::string Seconds(double s) {
     char text[32];
@@ -56,12 +64,13 @@ int LevelSelect::FirstCursor(const std::vector<Entry>& entries) {
     return unfinished == entries.end() ? 0 : static_cast<int>(unfinished - entries.begin());
 }
 
-std::string LevelSelect::LineText(int index, const Entry& entry) {
-    std::string text = std::to_string(index + 1) + "  " + entry.scene;
-    if (entry.locked) return text + "  (locked)";
-    if (entry.finished)
-        text += entry.bestSeconds > 0 ? "  \u2713 " + Seconds(entry.bestSeconds) : "  \u2713";
-    return text;
+std::vector<std::string> LevelSelect::LineCells(int index, const Entry& entry) {
+    std::vector<std::string> cells{std::to_string(index + 1), entry.scene};
+    if (entry.locked)
+        cells.push_back("(locked)");
+    else if (entry.finished)
+        cells.push_back(entry.bestSeconds > 0 ? "\u2713 " + Seconds(entry.bestSeconds) : "\u2713");
+    return cells;
 }
 
 LevelSelect& LevelSelect::Open(Scene& scene) {
@@ -83,8 +92,10 @@ void LevelSelect::Build() {
     sprite.SetSortingOrder(990);
     AddMenuLine(gameObject(), "Heading", kTop + kLineHeight * 0.5f, 26).SetText("Choose a level");
     for (int i = 0; i < kVisibleLines && i < static_cast<int>(m_entries.size()); ++i)
-        m_lines.emplace_back(&AddMenuLine(gameObject(), "Line" + std::to_string(i),
-                                          kTop - kLineHeight * (static_cast<float>(i) + 1.5f), 18));
+        m_rows.emplace_back(gameObject(), "Line" + std::to_string(i),
+                            kTop - kLineHeight * (static_cast<float>(i) + 1.5f), kTextSize,
+                            kColumns);
+    m_lines = MenuLines(m_rows);
     Refresh();
 }
 
@@ -127,21 +138,16 @@ void LevelSelect::Move(int step) {
 }
 
 void LevelSelect::Refresh() {
-    const int shown = static_cast<int>(m_lines.size());
     const int first = FirstShown();
-    for (int i = 0; i < shown; ++i) {
-        TextLabel* label = m_lines[static_cast<size_t>(i)].Get();
-        if (!label) continue;
-        const int index = first + i;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const int index = first + static_cast<int>(i);
         const Entry& e = m_entries[static_cast<size_t>(index)];
-        const bool selected = index == m_cursor;
-        const std::string text = LineText(index, e);
-        ShowMenuLine(*label, text, selected, e.locked ? kLocked : kMenuPlain);
+        m_rows[i].Show(LineCells(index, e), index == m_cursor, e.locked ? kLocked : kMenuPlain);
     }
 }
 
 std::vector<std::string> LevelSelect::ShownLines() const {
-    return MenuTexts(m_lines);
+    return MenuTexts(m_rows, kGap);
 }
 
 } // namespace sl

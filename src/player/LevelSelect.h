@@ -6,6 +6,7 @@
 // title. It shows a window of lines around the
 // cursor.
 
+#include "core/MenuRow.h"
 #include "platform/scene/GameObject.h"
 
 #include <string>
@@ -31,8 +32,9 @@ public:
     static std::vector<Entry> ReadEntries();
     /// Where the cursor starts: the first unfinished level, or the first of all.
     static int FirstCursor(const std::vector<Entry>& entries);
-    /// One line of the list, e.g. "3  Climb  ✓ 12.4 s".
-    static std::string LineText(int index, const Entry& entry);
+    /// One line of the list in its columns: the number, the name, the mark and the best time
+    /// or "(locked)", e.g. "3", "Climb", "✓ 12.4 s".
+    static std::vector<std::string> LineCells(int index, const Entry& entry);
 
     /// Opens the select on an object of its own in `scene`.
     static LevelSelect& Open(Scene& scene);
@@ -40,8 +42,10 @@ public:
     void Update() override;
 
     int Cursor() const { return m_cursor; }
-    /// The texts shown, top to bottom after the heading.
+    /// The texts shown, top to bottom after the heading ("3  Climb  ✓ 12.4 s").
     std::vector<std::string> ShownLines() const;
+    /// The rows shown, top to bottom after the heading.
+    const std::vector<MenuRow>& Rows() const { return m_rows; }
 
 private:
     void Build();
@@ -52,7 +56,8 @@ private:
 
     std::vector<Entry> m_entries;
     int m_cursor = 0;
-    std::vector<Ref<TextLabel>> m_lines;
+    std::vector<MenuRow> m_rows;
+    std::vector<Ref<TextLabel>> m_lines; // the rows' lines, for clicks and taps
 };
 
 } // namespace sl

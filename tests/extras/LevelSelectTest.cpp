@@ -3,6 +3,7 @@
 // save data holds the project's first level as finished.
 
 #include "extras/ExtrasFixture.h"
+#include "extras/RowsApart.h"
 
 #include "core/MenuLine.h"
 #include "platform/app/Application.h"
@@ -47,9 +48,11 @@ TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOn
     EXPECT_EQ(lines[0], "1  " + levels[0] + "  \u2713 6.2 s");
     EXPECT_EQ(lines[1], "> 2  " + levels[1] + " <");
     EXPECT_EQ(lines[2], "3  " + levels[2] + "  (locked)");
-    auto colour = [&](const char* line) {
-        const Transform* child = select->transform().FindChild(line);
-        const TextLabel* label = child ? child->gameObject().GetComponent<TextLabel>() : nullptr;
+    EXPECT_EQ(ExpectRowsApart(select->Rows()), 18) << "numbers, names and times in columns apart";
+    auto colour = [&](const std::string& line) { // of the level's name
+        const Transform* row = select->transform().FindChild(line);
+        const Transform* name = row ? row->FindChild(line + "Cell1") : nullptr;
+        const TextLabel* label = name ? name->gameObject().GetComponent<TextLabel>() : nullptr;
         return label ? label->GetColor() : Color{0, 0, 0, 0};
     };
     EXPECT_EQ(colour("Line0"), kMenuPlain) << "an open level";
