@@ -18,6 +18,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace sl::test {
 namespace {
 
@@ -175,22 +177,27 @@ class RemapDevices : public Remap {
 public:
     static void SetUpTestSuite() { DevicePresses::UseDummyDrivers(); }
     RemapDevices() : Remap(true) { input.SetWindowSize(Canvas::kWidth, Canvas::kHeight); }
+    // The pause menu, its settings, their controls screen, by the keyboard's arrows and Space.
+    void OpenControlsByKeys() {
+        press.Key(sl::Key::P);
+        ASSERT_TRUE(controls->IsPaused());
+        while (controls->Selected() != LevelControls::Item::Settings)
+            press.Key(sl::Key::Down);
+        press.Key(sl::Key::Space);
+        SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
+        ASSERT_NE(settings, nullptr);
+        while (settings->Selected() != SettingsScreen::Line::Controls)
+            press.Key(sl::Key::Down);
+        press.Key(sl::Key::Space);
+        ASSERT_NE(Screen(), nullptr);
+    }
     DevicePresses press{[this](int n) { Frames(n); }, 1};
     int pad = -1;
 };
 
 TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
-    press.Key(sl::Key::P);
-    ASSERT_TRUE(controls->IsPaused());
-    while (controls->Selected() != LevelControls::Item::Settings)
-        press.Key(sl::Key::Down);
-    press.Key(sl::Key::Space);
-    SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
-    ASSERT_NE(settings, nullptr);
-    while (settings->Selected() != SettingsScreen::Line::Controls)
-        press.Key(sl::Key::Down);
-    press.Key(sl::Key::Space);
-    ASSERT_NE(Screen(), nullptr);
+    OpenControlsByKeys();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 20 && !On("Jump"); ++i)
         press.Key(sl::Key::Down);
     ASSERT_THAT(Screen()->ShownLines(), Contains("> Jump   Space or W   (A) <"));
@@ -216,6 +223,25 @@ TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
     EXPECT_THAT(SaveFile(folder.Dir()).Load().settings.controls,
                 ElementsAre(RemappedControl{{"Jump", 0}, {sl::Key::K}, {PadButton::Y}}));
     EventInjector::DetachPad(pad);
+}
+
+// The window is the canvas's size, its middle at 0 with y up: row i of the controls is at
+// height 118 - 22 i, and the table reaches 200 pixels either side of the middle.
+TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
+    OpenControlsByKeys();
+    if (HasFatalFailure()) return;
+    // Rows above the middle, so the list does not scroll.
+    for (const auto& [x, row, control] :
+         {std::tuple{-190, 2, "ExpandDown"}, std::tuple{190, 3, "ExpandLeft"}}) {
+        SCOPED_TRACE(control);
+        press.Click(320 + x, 180 - (118 - 22 * row));
+        ASSERT_TRUE(Screen()->Waiting());
+        EXPECT_THAT(Screen()->ShownLines(), Contains("> " + std::string(control) +
+                                                     ": press a key or button (Esc cancels) <"));
+        press.Click(320, 180);
+        EXPECT_FALSE(Screen()->Waiting());
+        EXPECT_EQ(Message(), "Not changed");
+    }
 }
 
 } // namespace
