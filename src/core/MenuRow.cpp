@@ -2,6 +2,7 @@
 
 #include "platform/render/TextWidth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sl {
