@@ -147,5 +147,19 @@ TEST_F(SpriteDraw, MissingOrBrokenFilesGiveAPlaceholderAndOneErrorLine) {
     EXPECT_FALSE(Near(At({-6, 6}), kBlack) && Near(At({-2, 6}), kBlack));
 }
 
+TEST_F(SpriteDraw, EveryFrameOfASheetThatCannotLoadIsAPlaceholderUnderOneLine) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+    WriteFile("sprites/cut.png", "\x89PNG\r\n\x1a\n");
+    for (const std::string sheet : {"sprites/cut.png", "sprites/gone.png"}) {
+        lines.clear();
+        for (const char* frame : {"#head", "#feet", ""})
+            EXPECT_TRUE(Sprite::Load(sheet + frame).IsPlaceholder()) << sheet << frame;
+        ASSERT_EQ(lines.size(), 1u) << sheet;
+        EXPECT_NE(lines[0].find(sheet), std::string::npos) << lines[0];
+    }
+    Log::SetSink({});
+}
+
 } // namespace
 } // namespace sl::test

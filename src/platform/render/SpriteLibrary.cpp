@@ -20,7 +20,8 @@ struct Library {
     std::unordered_map<std::string, std::shared_ptr<SpriteSheet>> sheets;
     // Each sheet's frame list parsed once, not once a frame.
     std::unordered_map<std::string, JsonDocument> frameLists;
-    std::unordered_set<std::string> badLists; // frame lists whose fault was logged once
+    std::unordered_set<std::string> badLists;  // frame lists whose fault was logged once
+    std::unordered_set<std::string> badSheets; // sheets that did not load, logged once
 };
 
 // A fault of a frame list as a whole (rather than of one frame in it): logged once per file.
@@ -155,9 +156,14 @@ Sprite LoadSprite(const std::string& reference) {
     if (!AssetPath::IsSafe(path))
         return Placeholder(reference, "the path must be relative and stay inside assets/");
     const std::filesystem::path file = std::filesystem::path(Lib().root) / path;
+    // A sheet that did not load is tried and logged once, not once for each of its frames.
+    if (Lib().badSheets.count(file.string())) return Placeholder(reference, "");
     std::string error;
     auto sheet = LoadSheet(file.string(), error);
-    if (!sheet) return Placeholder(reference, error);
+    if (!sheet) {
+        Lib().badSheets.insert(file.string());
+        return Placeholder(reference, error);
+    }
 
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = reference;
@@ -221,6 +227,7 @@ void SpriteLibrary::Clear() {
     Lib().sheets.clear();
     Lib().frameLists.clear();
     Lib().badLists.clear();
+    Lib().badSheets.clear();
 }
 
 Sprite Sprite::Load(const std::string& reference) {
