@@ -19,12 +19,13 @@ namespace {
 class Clips : public AudioFixture {
 protected:
     TempTree files;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors, warnings;
 
     Clips() {
         AudioClipLibrary::SetAssetRoot(files.Dir());
         Log::SetSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
+            if (level == LogLevel::Warning) warnings.emplace_back(text);
         });
     }
     ~Clips() override {
@@ -81,6 +82,38 @@ TEST_F(Clips, MissingOrCorruptFilesGiveOneErrorAndNoClip) {
         ASSERT_EQ(errors.size(), 1u) << name;
         EXPECT_THAT(errors[0], HasSubstr(files.Path(name)));
     }
+}
+
+TEST_F(Clips, AWavCutShortPlaysWhatItHoldsUnderOneWarning) {
+    Write("whole.wav", SoundFileFormat::Wav, 2, 48000, 4800);
+    Write("long.wav", SoundFileFormat::Wav, 1, 48000, 48000 * 8);
+    std::string bytes;
+    {
+        std::ifstream in(files.Path("whole.wav"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    files.Write("cut.wav", bytes.substr(0, bytes.size() / 2 + 1));       // also mid-frame
+    std::filesystem::resize_file(files.Path("long.wav"), 48000 * 4 * 5); // float samples
+    struct Case {
+        const char* name;
+        double seconds; // what it holds
+        bool warned, streamed;
+    } cases[] = {{"whole.wav", 0.1, false, false},
+                 {"cut.wav", 0.05, true, false},
+                 {"long.wav", 5, true, true}};
+    for (const Case& c : cases) {
+        warnings.clear();
+        const AudioClipRef clip = AudioClipLibrary::Get(c.name);
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_NEAR(clip->Length(), c.seconds, 0.001) << c.name;
+        EXPECT_EQ(clip->IsStreamed(), c.streamed) << c.name;
+        AudioClipLibrary::Get(c.name);
+        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.name;
+        if (c.warned) {
+            EXPECT_THAT(warnings[0], HasSubstr(files.Path(c.name)));
+        }
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Clips, ACueInLevelDataNamesItsClipByAssetPath) {

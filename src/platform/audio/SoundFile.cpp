@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 namespace sl {
 namespace {
@@ -35,7 +37,40 @@ bool Supported(const SF_INFO& info, const std::string& path, std::string& error)
     return false;
 }
 
+uint32_t LittleEndian(const unsigned char* at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | at[i];
+    return v;
+}
+
 } // namespace
+
+int64_t SoundFile::DeclaredWavFrames(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return -1;
+    uint32_t blockAlign = 0; // bytes a frame (of PCM and float samples)
+    unsigned char chunk[16];
+    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+        const uint32_t size = LittleEndian(chunk + 4, 4);
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            // 0 and 0xFFFFFFFF: a streaming writer's length left open.
+            if (blockAlign == 0 || size == 0 || size == 0xFFFFFFFFu) return -1;
+            return size / blockAlign;
+        }
+        std::streamoff skip = static_cast<std::streamoff>(size) + (size & 1);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            if (!in.read(reinterpret_cast<char*>(chunk), 16)) return -1;
+            blockAlign = LittleEndian(chunk + 12, 2);
+            skip -= 16;
+        }
+        in.seekg(skip, std::ios::cur);
+    }
+    return -1;
+}
 
 bool SoundFile::Read(const std::string& path, SoundData& out, std::string& error) {
     SF_INFO info{};

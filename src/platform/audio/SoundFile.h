@@ -25,6 +25,9 @@ public:
     /// Encodes `data` to `path`; false with a one-line reason in `error` when it cannot.
     static bool Write(const std::string& path, const SoundData& data, SoundFileFormat format,
                       std::string& error);
+    /// The frames a WAV file's header says its samples hold (more than it holds when the file
+    /// was cut short); -1 for another format or a length the header leaves open.
+    static int64_t DeclaredWavFrames(const std::string& path);
 };
 
 /// An open sound file of one or two channels, read as interleaved 16-bit samples.
