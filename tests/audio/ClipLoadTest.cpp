@@ -19,13 +19,12 @@ namespace {
 class Clips : public AudioFixture {
 protected:
     TempTree files;
-    std::vector<std::string> errors, warnings;
+    std::vector<std::string> errors;
 
     Clips() {
         AudioClipLibrary::SetAssetRoot(files.Dir());
         Log::SetSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
-            if (level == LogLevel::Warning) warnings.emplace_back(text);
         });
     }
     ~Clips() override {
@@ -84,7 +83,7 @@ TEST_F(Clips, MissingOrCorruptFilesGiveOneErrorAndNoClip) {
     }
 }
 
-TEST_F(Clips, AWavCutShortPlaysWhatItHoldsUnderOneWarning) {
+TEST_F(Clips, AWavCutShortPlaysWhatItHoldsUnderOneError) {
     Write("whole.wav", SoundFileFormat::Wav, 2, 48000, 4800);
     Write("long.wav", SoundFileFormat::Wav, 1, 48000, 48000 * 8);
     std::string bytes;
@@ -97,23 +96,22 @@ TEST_F(Clips, AWavCutShortPlaysWhatItHoldsUnderOneWarning) {
     struct Case {
         const char* name;
         double seconds; // what it holds
-        bool warned, streamed;
+        bool cut, streamed;
     } cases[] = {{"whole.wav", 0.1, false, false},
                  {"cut.wav", 0.05, true, false},
                  {"long.wav", 5, true, true}};
     for (const Case& c : cases) {
-        warnings.clear();
+        errors.clear();
         const AudioClipRef clip = AudioClipLibrary::Get(c.name);
         ASSERT_TRUE(clip) << c.name;
         EXPECT_NEAR(clip->Length(), c.seconds, 0.001) << c.name;
         EXPECT_EQ(clip->IsStreamed(), c.streamed) << c.name;
         AudioClipLibrary::Get(c.name);
-        ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u) << c.name;
-        if (c.warned) {
-            EXPECT_THAT(warnings[0], HasSubstr(files.Path(c.name)));
+        ASSERT_EQ(errors.size(), c.cut ? 1u : 0u) << c.name;
+        if (c.cut) {
+            EXPECT_THAT(errors[0], HasSubstr(files.Path(c.name)));
         }
     }
-    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Clips, ACueInLevelDataNamesItsClipByAssetPath) {

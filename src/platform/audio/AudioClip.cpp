@@ -50,10 +50,10 @@ AudioClipRef AudioClip::Load(const std::string& path) {
         Log::Error("Audio clip not loaded: " + error);
         return nullptr;
     }
-    // A file cut short plays what it holds, under one line.
+    // A file cut short plays what it holds, under one line (an error: the level check counts it).
     if (const int64_t declared = SoundFile::DeclaredWavFrames(path); declared > reader.Frames())
-        Log::Warning("Audio clip cut short: " + path + " holds " + std::to_string(reader.Frames()) +
-                     " of the " + std::to_string(declared) + " frames its header declares");
+        Log::Error("Audio clip cut short: " + path + " holds " + std::to_string(reader.Frames()) +
+                   " of the " + std::to_string(declared) + " frames its header declares");
     std::string name = std::filesystem::path(path).stem().string();
     const double seconds = static_cast<double>(reader.Frames()) / reader.Rate();
     if (seconds >= kStreamedSeconds)
