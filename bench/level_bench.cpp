@@ -8,13 +8,16 @@
 // without OpenAL Soft's mixing on the loopback (timed inside each frame), which a real sound
 // device does on a thread of its own. The runs take turns at timing the physics layer's whole
 // fixed step and `b2World::Step` inside it, both by the steady clock (a solution plays the same
-// steps every time). Each scene of the project also gets two load benchmarks: with its assets
-// cached, and with nothing cached.
+// steps every time). Each scene of the project also gets load benchmarks: with its assets
+// cached, and with nothing cached (a fresh engine), its sheets and sounds decoded ahead on the
+// engine's threads as the game does (`ColdLoad/`) and each when asked for (`ColdLoadSerial/`),
+// with the processor time of all threads beside the wall time.
 // Targets: under 100 us a frame for logic and physics, at least 10,000 frames a second, a
 // scene load under 5 ms.
 
 #include "BenchGame.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/base/JobPool.h"
 #include "platform/base/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/SpriteLibrary.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -161,27 +165,45 @@ void BM_LoadScene(benchmark::State& state, const std::shared_ptr<const Project>&
 
 // The same with nothing cached: every sprite sheet and sound the scene uses is read and decoded,
 // as at the first load of a level in a session.
+// The processor time of the whole process (every thread) in microseconds.
+double ProcessCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// `threads`: how many decode the scene's sheets and sounds ahead of its reading (0: none, each
+// file decoded when asked for, as before the decoding ahead).
 void BM_ColdLoadScene(benchmark::State& state, const std::shared_ptr<const Project>& project,
-                      const std::string& scene) {
-    std::vector<double> loads;
+                      const std::string& scene, unsigned threads) {
+    std::vector<double> loads, cpu;
     for (auto _ : state) {
         SpriteLibrary::Clear();
         AudioClipLibrary::Clear();
         HeadlessGame game(project);
+        game.engine.SetLoadThreads(threads);
+        const double cpuStart = ProcessCpuMicros();
         const auto start = Clock::now();
         game.LoadScene(scene);
         const double micros = Micros(Clock::now() - start);
+        cpu.push_back(ProcessCpuMicros() - cpuStart);
         state.SetIterationTime(micros / 1e6);
         loads.push_back(micros);
     }
     state.counters["load_median_ms"] = Quantile(loads, 0.5) / 1000;
+    state.counters["load_cpu_median_ms"] = Quantile(cpu, 0.5) / 1000;
 }
 
 void RegisterLevel(const std::shared_ptr<const Project>& project, const std::string& scene) {
     benchmark::RegisterBenchmark(("Load/" + scene).c_str(), BM_LoadScene, project, scene)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ColdLoad/" + scene).c_str(), BM_ColdLoadScene, project, scene)
+    benchmark::RegisterBenchmark(("ColdLoad/" + scene).c_str(), BM_ColdLoadScene, project, scene,
+                                 LoadThreads())
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ColdLoadSerial/" + scene).c_str(), BM_ColdLoadScene, project,
+                                 scene, 0u)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     const std::string solution = SL_SOURCE_DIR "/tests/solutions/" + scene + ".input";

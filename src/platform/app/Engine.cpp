@@ -1,6 +1,8 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/AssetsAhead.h"
 #include "platform/app/Trace.h"
+#include "platform/base/JobPool.h"
 #include "platform/base/Log.h"
 #include "platform/data/ContainedPath.h"
 #include "platform/data/Project.h"
@@ -15,7 +17,8 @@
 namespace sl {
 
 Engine::Engine(EngineSettings settings)
-    : m_clock(settings.clock), m_templates(std::make_unique<TemplateStore>()) {
+    : m_clock(settings.clock), m_templates(std::make_unique<TemplateStore>()),
+      m_loadPool(std::make_unique<JobPool>(LoadThreads())) {
     Services& services = m_scene.GetServices();
     services.Set(this);
     services.Set(&m_clock);
@@ -168,6 +171,10 @@ bool Engine::LoadSceneFile(const std::string& path, std::string* error) {
     return AdoptScene(StageSceneFile(path), error);
 }
 
+void Engine::SetLoadThreads(unsigned threads) {
+    m_loadPool = threads > 0 ? std::make_unique<JobPool>(threads) : nullptr;
+}
+
 StagedScene Engine::StageScene(const std::string& name) {
     const SceneEntry* entry = m_project ? m_project->FindScene(name) : nullptr;
     if (!entry) return {name, nullptr, "Unknown scene: " + name, {}};
@@ -196,6 +203,7 @@ StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
                               const std::string& rootDir) {
     const Scope scope(*this); // on the thread that stages, which may be another one
     auto staging = std::make_unique<Scene>(Scene::Kind::Inert);
+    if (m_loadPool) DecodeAssetsAhead(file, rootDir, *m_loadPool);
     try {
         sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, *staging);
     } catch (const LoadError& e) {

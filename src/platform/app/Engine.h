@@ -19,6 +19,7 @@
 namespace sl {
 
 class Project;
+class JobPool;
 class TemplateStore;
 
 struct EngineSettings {
@@ -100,6 +101,10 @@ public:
     void RunAfterFrame(const EngineModule& owner, std::function<void()> fn) {
         m_afterFrame = {&owner, std::move(fn)};
     }
+    /// How many threads decode a scene's sheets and sounds before it is read (AssetsAhead.h;
+    /// LoadThreads() unless told); 0: none ahead, each file is decoded when the scene asks for
+    /// it.
+    void SetLoadThreads(unsigned threads);
     /// Off: frames skip the modules' drawing (a run that is never looked at).
     void SetDrawing(bool on) { m_drawing = on; }
     bool Drawing() const { return m_drawing && !m_resimulating; }
@@ -172,6 +177,7 @@ private:
     Clock m_clock;
     Scheduler m_scheduler{m_clock};
     std::unique_ptr<TemplateStore> m_templates;
+    std::unique_ptr<JobPool> m_loadPool; // null: nothing decoded ahead
     Scene m_scene{Scene::Kind::Live};
     std::shared_ptr<const Project> m_project;
     std::vector<EngineModule*> m_modules; // in phase order

@@ -44,16 +44,22 @@ AudioClip::AudioClip(std::string name, std::string path, int rate, int channels,
 AudioClip::~AudioClip() = default; // the device deletes its buffers when it closes
 
 AudioClipRef AudioClip::Load(const std::string& path) {
-    SoundReader reader;
     std::string error;
-    if (!reader.Open(path, error)) {
-        Log::Error("Audio clip not loaded: " + error);
-        return nullptr;
-    }
+    std::string shortfall;
+    AudioClipRef clip = Decode(path, error, shortfall);
     // A file cut short plays what it holds, under one line (an error: the level check counts it).
+    if (!shortfall.empty()) Log::Error(shortfall);
+    if (!clip) Log::Error("Audio clip not loaded: " + error);
+    return clip;
+}
+
+AudioClipRef AudioClip::Decode(const std::string& path, std::string& error,
+                               std::string& shortfall) {
+    SoundReader reader;
+    if (!reader.Open(path, error)) return nullptr;
     if (const int64_t declared = SoundFile::DeclaredWavFrames(path); declared > reader.Frames())
-        Log::Error("Audio clip cut short: " + path + " holds " + std::to_string(reader.Frames()) +
-                   " of the " + std::to_string(declared) + " frames its header declares");
+        shortfall = "Audio clip cut short: " + path + " holds " + std::to_string(reader.Frames()) +
+                    " of the " + std::to_string(declared) + " frames its header declares";
     std::string name = std::filesystem::path(path).stem().string();
     const double seconds = static_cast<double>(reader.Frames()) / reader.Rate();
     if (seconds >= kStreamedSeconds)
@@ -62,7 +68,7 @@ AudioClipRef AudioClip::Load(const std::string& path) {
     std::vector<int16_t> samples(static_cast<size_t>(reader.Frames() * reader.Channels()));
     const int64_t read = reader.Read(samples.data(), reader.Frames());
     if (read <= 0) {
-        Log::Error("Audio clip not loaded: " + path + ": corrupt sound file");
+        error = path + ": corrupt sound file";
         return nullptr;
     }
     samples.resize(static_cast<size_t>(read * reader.Channels()));

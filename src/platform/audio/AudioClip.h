@@ -33,6 +33,10 @@ public:
     /// Opens a WAV or OGG file: decoded when short, streamed when long. On failure logs one
     /// error line naming the file and returns an absent clip.
     static AudioClipRef Load(const std::string& path);
+    /// The same without the log: on failure an absent clip and `error` naming the file and
+    /// what is wrong; `shortfall` set for a file that loads but is cut short. Touches nothing
+    /// shared, so clips may be decoded on several threads.
+    static AudioClipRef Decode(const std::string& path, std::string& error, std::string& shortfall);
 
     const std::string& Name() const { return m_name; }
     int Frequency() const { return m_rate; }

@@ -3,9 +3,12 @@
 // reference to one file is the very same clip. Level data writes a clip as its asset path.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/base/JobPool.h"
 #include "platform/scene/Fields.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -17,6 +20,10 @@ public:
     /// The clip of `assetPath`; absent (with one logged error the first time) when the file
     /// is missing or cannot be decoded.
     static AudioClipRef Get(const std::string& assetPath);
+    /// The clips of `assetPaths` not loaded yet, to decode ahead of their first Get
+    /// (JobPool.h). Only clips that load whole are kept; the first Get of any other loads it
+    /// again and logs its fault, as without the batch.
+    static std::unique_ptr<DecodeBatch> DecodeAhead(const std::vector<std::string>& assetPaths);
     /// Forgets every loaded clip.
     static void Clear();
 };

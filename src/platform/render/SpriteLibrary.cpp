@@ -6,9 +6,11 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/SpriteSheet.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace sl {
 namespace {
@@ -84,6 +86,38 @@ std::shared_ptr<SpriteSheet> LoadSheet(const std::string& file, std::string& err
     sheets.emplace(file, sheet);
     return sheet;
 }
+
+// Sheets decoded on other threads: each one's containment check and decoding touch nothing
+// shared; the library takes the sheets that decoded afterwards, on its own thread.
+class SheetBatch : public DecodeBatch {
+public:
+    explicit SheetBatch(std::vector<std::string> files)
+        : m_files(std::move(files)), m_surfaces(m_files.size(), nullptr) {}
+    ~SheetBatch() override {
+        for (SDL_Surface* s : m_surfaces)
+            SDL_FreeSurface(s);
+    }
+    size_t Count() const override { return m_files.size(); }
+    // A sheet that cannot be had (even for want of memory) is left to its first Get.
+    void Decode(size_t i) override {
+        try {
+            std::string error;
+            if (StaysInside(m_root, m_files[i])) m_surfaces[i] = LoadImageFile(m_files[i], error);
+        } catch (const std::exception&) {
+        }
+    }
+    void Keep() override {
+        for (size_t i = 0; i < m_files.size(); ++i)
+            if (m_surfaces[i])
+                Lib().sheets.emplace(m_files[i], std::make_shared<SpriteSheet>(
+                                                     std::exchange(m_surfaces[i], nullptr)));
+    }
+
+private:
+    std::string m_root = Lib().root;
+    std::vector<std::string> m_files;
+    std::vector<SDL_Surface*> m_surfaces;
+};
 
 Vec2 ReadPair(const DataNode& n, const LoadContext& ctx) {
     if (!n.IsArray() || n.Size() != 2) ctx.Fail("expected [x, y]");
@@ -220,6 +254,19 @@ Sprite SpriteLibrary::Solid(uint32_t argb) {
     frame->sheet = std::make_shared<SpriteSheet>(surface);
     frame->pixels = {0, 0, 1, 1};
     return Finished(frame);
+}
+
+std::unique_ptr<DecodeBatch>
+SpriteLibrary::DecodeAhead(const std::vector<std::string>& references) {
+    std::vector<std::string> files;
+    for (const std::string& reference : references) {
+        const std::string path = reference.substr(0, reference.find('#'));
+        if (!AssetPath::IsSafe(path)) continue;
+        std::string file = (std::filesystem::path(Lib().root) / path).string();
+        if (!Lib().sheets.count(file) && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(std::move(file));
+    }
+    return std::make_unique<SheetBatch>(std::move(files));
 }
 
 void SpriteLibrary::Clear() {
