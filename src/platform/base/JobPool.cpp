@@ -33,7 +33,8 @@ JobPool::~JobPool() {
         m_stop = true;
     }
     m_wake.notify_all();
-    m_workers.clear(); // joins them
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 void JobPool::Claim(size_t count, const std::function<void(size_t)>& job) {

@@ -46,7 +46,7 @@ private:
     uint64_t m_run = 0;    // counts the runs, so a worker joins each once
     unsigned m_inside = 0; // workers inside a run
     bool m_stop = false;
-    std::vector<std::jthread> m_workers;
+    std::vector<std::thread> m_workers;
 };
 
 /// Files a library decodes ahead of their use: Decode(i) runs once for each, on any thread;
