@@ -9,8 +9,9 @@
 namespace sl {
 namespace {
 
-void TraceSound(std::string_view cue, const AudioClip& clip) {
-    Trace::Event("sound", [&](TraceRecord& r) { r.Set("cue", cue).Set("clip", clip.Name()); });
+bool TraceSound(std::string_view cue, const AudioClip& clip) {
+    return Trace::Event("sound",
+                        [&](TraceRecord& r) { r.Set("cue", cue).Set("clip", clip.Name()); });
 }
 
 } // namespace
@@ -79,10 +80,10 @@ Ref<AudioSource> SystemAudio::PlayCue(AudioCue& cue, Transform* emmitter, Source
     Ref<AudioSource> source =
         StartSource(clip->m_sound, volume, pitch, cue.m_priority, clip->m_loop, delay);
     if (!source) return nullptr;
-    TraceSound(cue.Name(), *clip->m_sound);
+    const bool traced = TraceSound(cue.Name(), *clip->m_sound);
     if (&sources != &s_audioSourceDefaultList) sources.push_back(source);
     if (!emmitter) emmitter = &transform();
-    Record(source, cue.m_type, volume, pitch, emmitter, clip->m_sound);
+    Record(source, cue.m_type, volume, pitch, emmitter, clip->m_sound, traced);
     PlayAlso(cue, emmitter, sources, chain);
     return source;
 }
@@ -115,8 +116,9 @@ Ref<AudioSource> SystemAudio::Play(const AudioClipRef& clip, float volume, float
     volume *= self->TypeVolume(type);
     Ref<AudioSource> source = self->StartSource(clip, volume, pitch, 0, loop, 0);
     if (!source) return nullptr;
-    TraceSound("", *clip);
-    self->Record(source, type, volume, pitch, emmitter ? emmitter : &self->transform(), clip);
+    const bool traced = TraceSound("", *clip);
+    self->Record(source, type, volume, pitch, emmitter ? emmitter : &self->transform(), clip,
+                 traced);
     return source;
 }
 
@@ -138,7 +140,7 @@ Ref<AudioSource> SystemAudio::StartSource(const AudioClipRef& clip, float volume
 }
 
 void SystemAudio::Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
-                         Transform* emmitter, const AudioClipRef& clip) {
+                         Transform* emmitter, const AudioClipRef& clip, bool traced) {
     ClipInfoRef info;
     if (m_spareRecords.empty()) {
         info = std::make_shared<ClipInfo>();
@@ -146,7 +148,8 @@ void SystemAudio::Record(const Ref<AudioSource>& source, int type, float volume,
         info = std::move(m_spareRecords.back());
         m_spareRecords.pop_back();
     }
-    *info = {source, type, volume, pitch, &emmitter->gameObject(), emmitter->Position().XY(), clip};
+    *info = {source, type,  volume, pitch, &emmitter->gameObject(), emmitter->Position().XY(),
+             clip,   traced};
     m_activeAudio.push_back(std::move(info));
 }
 

@@ -36,7 +36,8 @@ public:
         float defaultPitch = 1;
         Ref<GameObject> emmitter;
         Vec2 position;
-        AudioClipRef clip; // named in the trace when the record goes
+        AudioClipRef clip;   // named in the trace when the record goes
+        bool traced = false; // whether its start was traced (not in a replay): then its end is
     };
     using ClipInfoRef = std::shared_ptr<ClipInfo>;
 
@@ -105,7 +106,7 @@ private:
     Ref<AudioSource> StartSource(const AudioClipRef& clip, float volume, float pitch, int priority,
                                  bool loop, float delay);
     void Record(const Ref<AudioSource>& source, int type, float volume, float pitch,
-                Transform* emmitter, const AudioClipRef& clip);
+                Transform* emmitter, const AudioClipRef& clip, bool traced);
     bool IsDuplicate(const AudioClip* clip) const;
     float TypeVolume(int type) const;
     Ref<AudioSource> NewPooledSource();

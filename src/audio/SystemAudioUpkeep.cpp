@@ -119,7 +119,8 @@ bool SystemAudio::KeepUp(ClipInfo& info) const {
 
 void SystemAudio::EndRecord(const ClipInfoRef& info) {
     std::erase(m_activeAudio, info);
-    Trace::Event("soundend", [&](TraceRecord& r) { r.Set("clip", info->clip->Name()); });
+    if (info->traced)
+        Trace::Event("soundend", [&](TraceRecord& r) { r.Set("clip", info->clip->Name()); });
     if (AudioSource* source = info->source.Get()) Free(*source);
 }
 

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,23 @@ TEST_F(PlayedGame, SoundsPlayOnThroughAPause) {
     const std::vector<int> jumpEnd = Frames(events, "soundend", "\"clip\":\"jump\"");
     ASSERT_THAT(jumpEnd, testing::SizeIs(1));
     EXPECT_GE(jumpEnd[0], 100) << "its record waits for the upkeep, which the pause stops";
+}
+
+TEST_F(PlayedGame, EverySoundEndInTheTraceFollowsItsTracedStartAcrossARewind) {
+    // A growth's sound, then a rewind to just after it: the replay starts that sound again,
+    // unheard and untraced, and it is still playing when the replay ends. Its end is not
+    // traced either.
+    const auto events =
+        Play("Walk", 200, "61 down ExpandUp\n62 up ExpandUp\n127 down Rewind\n129 up Rewind\n");
+    ASSERT_THAT(Frames(events, "rewind"), testing::SizeIs(testing::Ge(1u)));
+    std::map<std::string, int> playing;
+    for (const Event& e : events) {
+        if (e.event == "sound") ++playing[Field(e.line, "clip")];
+        if (e.event != "soundend") continue;
+        const std::string clip = Field(e.line, "clip");
+        EXPECT_GT(playing[clip]--, 0)
+            << "an end of " << clip << " at frame " << e.frame << " with no traced start before it";
+    }
 }
 
 TEST_F(PlayedGame, ADeathWhilePausedWaitsForTheUnpauseBeforeTheLevelStartsOver) {

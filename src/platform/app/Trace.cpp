@@ -92,10 +92,10 @@ bool Trace::IsOpen() {
     return State().file != nullptr;
 }
 
-void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
+bool Trace::Event(std::string_view event, const std::function<void(TraceRecord&)>& fill) {
     TraceState& s = State();
     const Engine* engine = Engine::Current();
-    if (!s.file || (engine && engine->Resimulating())) return;
+    if (!s.file || (engine && engine->Resimulating())) return false;
     Json line = Json::object();
     line["frame"] = engine ? engine->GetClock().FrameCount() : 0;
     line["event"] = std::string(event);
@@ -106,6 +106,7 @@ void Trace::Event(std::string_view event, const std::function<void(TraceRecord&)
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), s.file);
     std::fflush(s.file); // whole lines at once, for a reader following a live run
+    return true;
 }
 
 void Trace::AddStateWriter(StateWriter writer) {

@@ -37,8 +37,8 @@ public:
     static bool IsOpen();
 
     /// Writes one event; `fill` adds its fields. Nothing is written while the current engine
-    /// plays a level again to an earlier moment.
-    static void Event(std::string_view event, const std::function<void(TraceRecord&)>& fill = {});
+    /// plays a level again to an earlier moment. Returns whether the event was written.
+    static bool Event(std::string_view event, const std::function<void(TraceRecord&)>& fill = {});
 
     /// Adds the game's part of the final `state` event.
     using StateWriter = std::function<void(TraceRecord&)>;
