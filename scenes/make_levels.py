@@ -430,11 +430,11 @@ def title(first):
              {"name": "Press", "position": [0, -80], "components": [
                  {"type": "TextLabel", "text": "Press Jump (Space) to start", "fontSize": 16,
                   "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
-                 {"type": "MeshRenderer", "sortingOrder": 5}]},
+                 {"type": "UnderVeil"}, {"type": "MeshRenderer", "sortingOrder": 5}]},
              {"name": "Settings", "position": [0, -112], "components": [
                  {"type": "TextLabel", "text": "Settings: {Crouch}", "fontSize": 14,
                   "alignment": 1, "anchor": 4, "color": [1, 1, 0.85, 0]},
-                 {"type": "ControlHint"}, {"type": "TitleSettings"},
+                 {"type": "ControlHint"}, {"type": "TitleSettings"}, {"type": "UnderVeil"},
                  {"type": "MeshRenderer", "sortingOrder": 5}]},
              {"name": "EscHint", "id": "escHint", "active": False, "position": [0, -150],
               "components": [{"type": "SpriteRenderer", "sprite": sprite("ui", "esc_hint")}]}]}]}

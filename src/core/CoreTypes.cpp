@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/EscapeQuit.h"
+#include "core/MenuVeil.h"
 #include "core/SystemTime.h"
 #include "platform/app/PlatformTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterCoreTypes() {
     TypeInfo::Register(SystemTime::StaticType());
     TypeInfo::Register(Constants::StaticType());
     TypeInfo::Register(EscapeQuit::StaticType());
+    TypeInfo::Register(UnderVeil::StaticType());
 }
 
 } // namespace sl

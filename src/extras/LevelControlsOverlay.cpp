@@ -4,22 +4,18 @@
 #include "audio/AudioCue.h"
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
+#include "core/MenuVeil.h"
 #include "extras/LevelControls.h"
 #include "extras/SettingsScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/render/Canvas.h"
-#include "platform/render/SpriteLibrary.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
 namespace sl {
 namespace {
 
 constexpr float kLineHeight = 22;
-constexpr float kDimAlpha = 0.6f;
-constexpr int kDimOrder = kMenuOrder - 1; // over the HUD and the hint, under the menu's lines
 
 const char* ItemName(LevelControls::Item item) {
     switch (item) {
@@ -36,17 +32,6 @@ const char* ItemName(LevelControls::Item item) {
     default:
         return "Quit";
     }
-}
-
-// The frozen level stays in sight behind the menu, dimmed, with the HUD and hint under the
-// dim.
-void AddDim(GameObject& parent) {
-    GameObject& dim = AddMenuObject(parent, "Dim");
-    dim.transform().SetLocalScale(Vec3(Canvas::kWidth, Canvas::kHeight, 1));
-    SpriteRenderer& shade = dim.AddComponent<SpriteRenderer>();
-    shade.SetSprite(SpriteLibrary::Solid(0xFF000000u));
-    shade.SetColor({1, 1, 1, kDimAlpha});
-    shade.SetSortingOrder(kDimOrder);
 }
 
 } // namespace
@@ -103,7 +88,7 @@ void LevelControls::Activate(Item item) {
 void LevelControls::ShowOverlay() {
     GameObject& root = AddMenuObject(gameObject(), "PauseOverlay");
     m_overlay = &root;
-    AddDim(root);
+    MenuVeil::Add(root); // the frozen level stays in sight behind the menu, dimmed
     GameObject& menu = AddMenuObject(root, "Menu");
     m_menu = &menu;
     AddMenuLine(menu, "Title", 2.5f * kLineHeight, 28).SetText("Paused");

@@ -2,12 +2,11 @@
 
 #include "core/MenuInput.h"
 #include "core/MenuLine.h"
+#include "core/MenuVeil.h"
 #include "core/eLayers.h"
 #include "platform/app/Application.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/input/Input.h"
-#include "platform/render/SpriteLibrary.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/save/Progress.h"
 #include "platform/scene/Scene.h"
@@ -84,12 +83,7 @@ LevelSelect& LevelSelect::Open(Scene& scene) {
 }
 
 void LevelSelect::Build() {
-    // A dark veil over the title, under the lines.
-    GameObject& veil = AddMenuObject(gameObject(), "Veil");
-    SpriteRenderer& sprite = veil.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(SpriteLibrary::Get("sprites/fade.png"));
-    sprite.SetColor(Color{0.05f, 0.04f, 0.1f, 0.85f});
-    sprite.SetSortingOrder(990);
+    MenuVeil::Add(gameObject());
     AddMenuLine(gameObject(), "Heading", kTop + kLineHeight * 0.5f, 26).SetText("Choose a level");
     for (int i = 0; i < kVisibleLines && i < static_cast<int>(m_entries.size()); ++i)
         m_rows.emplace_back(gameObject(), "Line" + std::to_string(i),

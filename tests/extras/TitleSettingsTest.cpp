@@ -6,6 +6,7 @@
 
 #include "extras/ExtrasFixture.h"
 
+#include "extras/ControlsScreen.h"
 #include "extras/SettingsScreen.h"
 #include "platform/app/Application.h"
 #include "platform/input/EventInjector.h"
@@ -27,6 +28,15 @@ public:
         for (TextLabel* label : engine.GetScene().FindAll<TextLabel>())
             if (label->gameObject().Name() == "Settings") return label->Text();
         return "(none)";
+    }
+    // Whether each of the title's own lines (the start and the settings lines) is in sight.
+    std::vector<bool> TitleLines() {
+        std::vector<bool> shown;
+        for (const auto& o : engine.GetScene().Objects())
+            if (const GameObject* parent = o->Parent(); parent && parent->Name() == "Splash")
+                if (o->Name() == "Press" || o->Name() == "Settings")
+                    shown.push_back(o->ActiveInHierarchy());
+        return shown;
     }
 
     TempTree folder;
@@ -56,10 +66,10 @@ TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {
     ASSERT_GE(pad, 0);
     Frames(2);
     press.Pad(pad, PadButton::B);
-    EXPECT_EQ(Line(), "Settings: (B)");
     ASSERT_NE(Settings(), nullptr) << "the controller's B";
     press.Pad(pad, PadButton::B);
     EXPECT_EQ(Settings(), nullptr);
+    EXPECT_EQ(Line(), "Settings: (B)") << "back in sight, in the controller's words";
     EventInjector::DetachPad(pad);
 
     press.Finger(340.0f / Canvas::kWidth, 292.0f / Canvas::kHeight);
@@ -79,6 +89,38 @@ TEST_F(TitleSettings, TheLevelSelectKeepsCrouch) {
     EXPECT_EQ(Settings(), nullptr) << "the press closed the select only";
     press.Key(sl::Key::S);
     EXPECT_NE(Settings(), nullptr);
+}
+
+// Every screen over the title sits on a veil with the title's lines hidden, so they do not run
+// through its rows; they are back once the last screen closes.
+TEST_F(TitleSettings, TheTitlesLinesHideUnderEveryScreenUntilTheLastCloses) {
+    const std::vector<bool> shown{true, true}, hidden{false, false};
+    EXPECT_EQ(TitleLines(), shown);
+    press.Key(sl::Key::S);
+    ASSERT_NE(Settings(), nullptr);
+    EXPECT_EQ(TitleLines(), hidden) << "under the settings";
+    while (Settings()->Selected() != SettingsScreen::Line::Controls)
+        press.Key(sl::Key::Down);
+    press.Key(sl::Key::Space);
+    ASSERT_NE(engine.GetScene().FindFirst<ControlsScreen>(), nullptr);
+    EXPECT_EQ(TitleLines(), hidden) << "under the controls";
+    press.Key(sl::Key::S);
+    press.Key(sl::Key::S);
+    ASSERT_EQ(Settings(), nullptr);
+    EXPECT_EQ(TitleLines(), shown) << "after the settings";
+
+    store.RecordFinish(SceneManager::LevelNames().at(0), 5, 1);
+    press.Key(sl::Key::Space);
+    ASSERT_NE(engine.GetScene().FindFirst<LevelSelect>(), nullptr);
+    EXPECT_EQ(TitleLines(), hidden) << "under the level select";
+    press.Key(sl::Key::P);
+    ASSERT_TRUE(controls->IsPaused());
+    press.Key(sl::Key::S); // closes the select under the pause menu
+    ASSERT_EQ(engine.GetScene().FindFirst<LevelSelect>(), nullptr);
+    EXPECT_EQ(TitleLines(), hidden) << "the pause menu is still up";
+    press.Key(sl::Key::P);
+    ASSERT_FALSE(controls->IsPaused());
+    EXPECT_EQ(TitleLines(), shown) << "after the last screen";
 }
 
 } // namespace
