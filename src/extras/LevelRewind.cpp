@@ -44,7 +44,7 @@ LevelRewind::LevelRewind(Engine& engine, InputSystem& input) : m_engine(engine),
     if (engine.ActiveSceneName().empty()) return;
     m_scene = engine.ActiveSceneName();
     m_clockAtLoad = engine.GetClock().Save();
-    m_randomAtLoad = Random::Save();
+    m_randomAtLoad = m_engine.GetRandom().Save();
     ResetPhysics();
 }
 
@@ -65,12 +65,12 @@ void LevelRewind::BeforeSceneAdopt() {
     ResetPhysics();
     if (m_engine.Resimulating()) {
         m_engine.GetClock().Restore(*m_clockAtLoad);
-        Random::Restore(m_randomAtLoad);
+        m_engine.GetRandom().Restore(m_randomAtLoad);
         return;
     }
     m_scene = m_engine.ActiveSceneName();
     m_clockAtLoad = m_engine.GetClock().Save();
-    m_randomAtLoad = Random::Save();
+    m_randomAtLoad = m_engine.GetRandom().Save();
     m_frames.Clear();
     m_holding = false;
 }
@@ -176,7 +176,7 @@ uint64_t LevelRewind::LevelHash(const Engine& engine) {
             c->Type().Fields().HashAll(*c, d);
         }
     }
-    const Random::State random = Random::Save();
+    const RandomSource::State random = engine.GetRandom().Save();
     d.Add(random.state);
     d.Add(random.inc);
     return d.Value();

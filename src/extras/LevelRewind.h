@@ -8,7 +8,7 @@
 // continues from there.
 
 #include "extras/InputRecord.h"
-#include "platform/app/Random.h"
+#include "platform/app/RandomSource.h"
 #include "platform/base/EngineModule.h"
 #include "platform/input/InputLayer.h"
 #include "platform/time/Clock.h"
@@ -65,7 +65,7 @@ private:
     InputSystem& m_input;
     std::string m_scene;
     std::optional<Clock::State> m_clockAtLoad;
-    Random::State m_randomAtLoad{};
+    RandomSource::State m_randomAtLoad{};
     InputRecord m_frames;
     bool m_holding = false;
     float m_heldFor = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/app/Random.h"
 #include "platform/scene/Scene.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ void ExpectUniformOverAllSixOrders(const std::map<std::vector<int>, int>& seen, 
 }
 
 TEST(ExtentionMethods, ShuffleInPlaceReachesEveryOrderEvenly) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     Random::Seed(7);
     const int runs = 6000;
     ExpectUniformOverAllSixOrders(Orders(runs,
@@ -167,6 +169,7 @@ std::vector<int> Draws(uint64_t seed, std::initializer_list<int> ns) {
 }
 
 TEST(ExtentionMethods, ShuffleDrawsFromTheTopDown) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     // Seed 42 draws 5, 3, 3, 0, 0, 1, 1 for n = 7 down to 1 (worked from PCG32's definition).
     ASSERT_THAT(Draws(42, {7, 6, 5, 4, 3, 2, 1}), ElementsAre(5, 3, 3, 0, 0, 1, 1));
     // Entry n swaps with entry draw(n), n from the last index down to 1:
@@ -179,6 +182,7 @@ TEST(ExtentionMethods, ShuffleDrawsFromTheTopDown) {
 }
 
 TEST(ExtentionMethods, ShuffleCopiesLeaveTheSourceAndAreEven) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     const std::vector<int> source = {0, 1, 2};
     const int runs = 6000;
     Random::Seed(9);

@@ -3,6 +3,7 @@
 #include "platform/app/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ public:
 };
 
 TEST(MinMaxRange, DrawnRangeCachesUntilRandomised) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     Random::Seed(3);
     MinMaxRange range(2, 5);
     const float v = range.Value();
@@ -54,6 +56,7 @@ TEST(MinMaxRange, DrawnRangeCachesUntilRandomised) {
 }
 
 TEST(MinMaxRange, FixedRangeConsumesNoRandomNumber) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     Random::Seed(11);
     const uint32_t expectedNext = Random::NextU32();
     Random::Seed(11);
@@ -83,6 +86,7 @@ TEST(MinMaxRange, IsZeroLooksOnlyAtAFixedZero) {
 }
 
 TEST(MinMaxRange, IntConversionRoundsHalvesToEven) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     const std::pair<float, int> cases[] = {
         {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {2.6f, 3}, {-0.4f, 0}};
     for (const auto& [value, expected] : cases) {

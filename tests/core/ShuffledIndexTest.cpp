@@ -1,6 +1,7 @@
 #include "core/ShuffledIndex.h"
 
 #include "platform/app/Random.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ std::vector<int> Pass(ShuffledIndex& index, int count) {
 }
 
 TEST(ShuffledIndex, FirstPassInOrderThenShuffledPasses) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     Random::Seed(4);
     ShuffledIndex index(3);
     EXPECT_THAT(Pass(index, 3), ElementsAre(0, 1, 2));
@@ -36,6 +38,7 @@ TEST(ShuffledIndex, FirstPassInOrderThenShuffledPasses) {
 }
 
 TEST(ShuffledIndex, ReadingBeforeTheFirstStepStartsAShuffledPass) {
+    const test::EngineAtWork atWork; // the draws come from its generator
     Random::Seed(12);
     ShuffledIndex index(5);
     std::vector<int> pass = {static_cast<int>(index)};

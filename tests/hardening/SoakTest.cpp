@@ -19,7 +19,6 @@
 #include "platform/app/Engine.h"
 #include "platform/app/GameModules.h"
 #include "platform/app/MediaSession.h"
-#include "platform/app/Random.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/data/Project.h"
@@ -97,9 +96,9 @@ class Soak : public testing::TestWithParam<Level> {};
 TEST_P(Soak, TheBodyStaysWholeUnderRandomInput) {
     const Level& level = GetParam();
     RegisterGameTypes();
-    Random::Seed(7);
 
     Engine engine;
+    engine.GetRandom().Seed(7);
     const auto project = std::make_shared<const Project>(Project::Load(level.projectDir));
     engine.SetProject(project);
     AudioClipLibrary::SetAssetRoot(project->Dir() + "/assets");

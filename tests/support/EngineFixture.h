@@ -1,5 +1,6 @@
 #pragma once
-// A running engine with a host object for tests that drive frames by hand.
+// A running engine with a host object for tests that drive frames by hand, and an engine at
+// work for tests that run no frames.
 
 #include "platform/app/Engine.h"
 #include "support/Probe.h"
@@ -7,6 +8,13 @@
 #include <gtest/gtest.h>
 
 namespace sl::test {
+
+/// An engine at work for the calls of a test that runs no frames: its Random draws come from
+/// this engine's generator.
+struct EngineAtWork {
+    Engine engine;
+    Engine::Scope scope{engine};
+};
 
 class EngineFixture : public testing::Test {
 protected:

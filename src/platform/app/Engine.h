@@ -1,8 +1,9 @@
 #pragma once
-// The engine: owns the live scene, the clock, the sequence scheduler and the templates, runs
-// the frame loop in its fixed order, loads scenes by name from the project's list, and carries
-// the application's quit request and focus.
+// The engine: owns the live scene, the clock, the sequence scheduler, the random generator and
+// the templates, runs the frame loop in its fixed order, loads scenes by name from the
+// project's list, and carries the application's quit request and focus.
 
+#include "platform/app/RandomSource.h"
 #include "platform/base/EngineModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
@@ -53,6 +54,9 @@ public:
     const Clock& GetClock() const { return m_clock; }
     Scheduler& GetScheduler() { return m_scheduler; }
     TemplateStore& Templates() { return *m_templates; }
+    /// The generator the Random facade draws from while this engine is at work.
+    RandomSource& GetRandom() { return m_random; }
+    const RandomSource& GetRandom() const { return m_random; }
 
     /// The project whose scene list names the scenes; without one only files load.
     void SetProject(std::shared_ptr<const Project> project);
@@ -176,6 +180,7 @@ private:
 
     Clock m_clock;
     Scheduler m_scheduler{m_clock};
+    RandomSource m_random;
     std::unique_ptr<TemplateStore> m_templates;
     std::unique_ptr<JobPool> m_loadPool; // null: nothing decoded ahead
     Scene m_scene{Scene::Kind::Live};

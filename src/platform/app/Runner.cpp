@@ -9,7 +9,6 @@
 #include "platform/app/MediaSession.h"
 #include "platform/app/Platform.h"
 #include "platform/app/ProjectSettings.h"
-#include "platform/app/Random.h"
 #include "platform/app/StopSignals.h"
 #include "platform/app/Trace.h"
 #include "platform/audio/AudioDevice.h"
@@ -157,6 +156,7 @@ public:
     // with a one-line `error`, the trace closed.
     bool Start(std::string* error) {
         const Engine::Scope scope(m_engine);
+        m_engine.GetRandom().Seed(m_cl.seed);
         m_engine.SetProject(m_project);
         ConnectTrace();
         if (std::optional<std::string> folder = SaveFolder(m_cl))
@@ -242,7 +242,6 @@ private:
 
 int Run(const CommandLine& cl) {
     Log::SetDebugBuild(cl.debugBuild);
-    Random::Seed(cl.seed);
 
     std::shared_ptr<const Project> project;
     try {
