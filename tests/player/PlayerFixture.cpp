@@ -31,7 +31,7 @@ PlayerScene::PlayerScene() {
     std::string error;
     if (!engine.LoadScene("Start", &error)) throw std::runtime_error(error);
     Random::Seed(1);
-    Scene::SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
+    scene.SetMessageObserver([this](const GameObject&, std::string_view name, const MsgArg& arg) {
         const std::string text = DescribeArg(arg);
         messages.push_back(std::string(name) + (text.empty() ? "" : "(" + text + ")"));
     });
@@ -71,7 +71,7 @@ PlayerScene::PlayerScene() {
 }
 
 PlayerScene::~PlayerScene() {
-    Scene::SetMessageObserver({});
+    scene.SetMessageObserver({});
 }
 
 void PlayerScene::PlaceCharacter(Vec2 position) {

@@ -58,16 +58,19 @@ TEST(Messages, UpwardsReachesEveryAncestorAndSkipsInactive) {
     EXPECT_THAT(log.Take(), IsEmpty());
 }
 
-TEST(Messages, ObserverSeesDeliveredMessagesOnly) {
-    Scene scene;
+TEST(Messages, ObserverSeesItsOwnScenesDeliveredMessagesOnly) {
+    Scene scene, other;
     GameObject& o = scene.CreateObject("A");
     o.AddComponent<Probe>();
+    GameObject& elsewhere = other.CreateObject("B");
+    elsewhere.AddComponent<Probe>();
     std::vector<std::string> seen;
-    Scene::SetMessageObserver([&](const GameObject& to, std::string_view name, const MsgArg& arg) {
+    scene.SetMessageObserver([&](const GameObject& to, std::string_view name, const MsgArg& arg) {
         seen.push_back(to.Name() + ":" + std::string(name) + ":" + DescribeArg(arg));
     });
     o.SendMessage("MsgText", std::string("x"));
     o.SendMessage("MsgNobodyHandles");
-    Scene::SetMessageObserver({});
+    EXPECT_TRUE(elsewhere.SendMessage("MsgText", std::string("y"))) << "delivered, unobserved";
+    scene.SetMessageObserver({});
     EXPECT_THAT(seen, ElementsAre("A:MsgText:x"));
 }

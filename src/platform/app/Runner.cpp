@@ -35,12 +35,13 @@ int Fail(const std::string& line) {
     return kBadStart;
 }
 
-void ConnectTrace() {
+// The trace hears the log and the messages delivered in this run's engine's scene.
+void ConnectTrace(Scene& scene) {
     Log::SetObserver([](LogLevel level, std::string_view text) {
         Trace::Event("log",
                      [&](TraceRecord& r) { r.Set("level", ToString(level)).Set("text", text); });
     });
-    Scene::SetMessageObserver([](const GameObject& to, std::string_view name, const MsgArg& arg) {
+    scene.SetMessageObserver([](const GameObject& to, std::string_view name, const MsgArg& arg) {
         Trace::Event("message", [&](TraceRecord& r) {
             r.Set("name", name).Set("object", to.Name());
             if (!std::holds_alternative<std::monostate>(arg)) r.Set("arg", DescribeArg(arg));
@@ -48,11 +49,11 @@ void ConnectTrace() {
     });
 }
 
-void DisconnectTrace() {
+void DisconnectTrace(Scene& scene) {
     Trace::WriteState();
     Trace::ClearStateWriters();
     Log::SetObserver({});
-    Scene::SetMessageObserver({});
+    scene.SetMessageObserver({});
     Trace::Close();
 }
 
@@ -158,7 +159,7 @@ public:
         const Engine::Scope scope(m_engine);
         m_engine.GetRandom().Seed(m_cl.seed);
         m_engine.SetProject(m_project);
-        ConnectTrace();
+        ConnectTrace(m_engine.GetScene());
         if (std::optional<std::string> folder = SaveFolder(m_cl))
             m_save.emplace(m_engine, std::move(*folder));
         std::unique_ptr<AudioDevice> audioDevice = OpenAudio(m_cl);
@@ -182,7 +183,7 @@ public:
         std::optional<RunBindings> bindings =
             MediaSession::ReadBindings(m_project.get(), mediaOptions, error);
         if (!bindings) {
-            DisconnectTrace();
+            DisconnectTrace(m_engine.GetScene());
             return false;
         }
         m_modules =
@@ -193,7 +194,7 @@ public:
         m_media = MediaSession::Start(m_engine, m_modules->input, mediaOptions, error);
         if (!m_media) {
             firstScene.Wait(); // it may still write log lines to the trace
-            DisconnectTrace();
+            DisconnectTrace(m_engine.GetScene());
             return false;
         }
         // Taken before anything else makes objects: the object table is lent to the staging thread.
@@ -203,7 +204,7 @@ public:
 
         RunStartHook(m_engine);
         if (!m_engine.AdoptScene(std::move(staged), error)) {
-            DisconnectTrace();
+            DisconnectTrace(m_engine.GetScene());
             return false;
         }
         return true;
@@ -223,7 +224,7 @@ public:
     // Writes the final state and the recording; the exit code.
     int End() {
         const Engine::Scope scope(m_engine);
-        DisconnectTrace();
+        DisconnectTrace(m_engine.GetScene());
         std::string error;
         if (m_media->Finish(&error)) return 0;
         return error.empty() ? kBadStart : Fail(error);

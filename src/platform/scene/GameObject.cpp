@@ -95,8 +95,8 @@ bool GameObject::SendMessage(std::string_view name, const MsgArg& arg) {
         Component& c = *m_components[i];
         if (c.IsDestroyPending()) continue;
         if (const MessageHandler* h = c.Type().FindMessage(name)) {
-            if (!delivered && Scene::GetMessageObserver())
-                Scene::GetMessageObserver()(*this, name, arg);
+            const Scene::MessageObserver& observer = m_scene->GetMessageObserver();
+            if (!delivered && observer) observer(*this, name, arg);
             delivered = true;
             h->call(c, arg);
         }

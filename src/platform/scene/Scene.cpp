@@ -10,7 +10,6 @@ namespace {
 
 // Per thread: a scene staged on another thread sees no engine's services.
 thread_local Scene* g_active = nullptr;
-Scene::MessageObserver g_messageObserver;
 
 // Objects of a subtree, parents before children.
 // `root` and everything below it, parents before children, into `out`.
@@ -66,13 +65,6 @@ Scene::ActiveScope::~ActiveScope() {
 Scene::SingletonSlot& Scene::SingletonOf(const TypeInfo& type) {
     if (m_singletons.size() <= type.Index()) m_singletons.resize(type.Index() + 1);
     return m_singletons[type.Index()];
-}
-
-void Scene::SetMessageObserver(MessageObserver observer) {
-    g_messageObserver = std::move(observer);
-}
-const Scene::MessageObserver& Scene::GetMessageObserver() {
-    return g_messageObserver;
 }
 
 const std::vector<Component*>& Scene::Registry(const TypeInfo& type) const {

@@ -140,10 +140,11 @@ public:
     void AnnounceChange(GameObject& object);
     void AnnounceChange(Component& component);
 
-    /// An observer of every delivered by-name message (the trace uses it).
+    /// An observer of every by-name message delivered to this scene's objects (the trace of
+    /// the run uses it); another scene's messages never reach it.
     using MessageObserver = std::function<void(const GameObject&, std::string_view, const MsgArg&)>;
-    static void SetMessageObserver(MessageObserver observer);
-    static const MessageObserver& GetMessageObserver();
+    void SetMessageObserver(MessageObserver observer) { m_messageObserver = std::move(observer); }
+    const MessageObserver& GetMessageObserver() const { return m_messageObserver; }
 
 private:
     friend class GameObject;
@@ -191,6 +192,7 @@ private:
     std::deque<ActivityLists> m_activityLists;
     size_t m_activityDepth = 0;
     EndHook m_endHook;
+    MessageObserver m_messageObserver;
     std::vector<SceneObserver*> m_observers;
     uint64_t m_joined = 0; // components that joined the registries
     // A deque: registering one class while another's slot is held must not move that slot.
