@@ -9,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace sl::test {
 namespace {
@@ -72,6 +73,40 @@ TEST_F(WindowTest, PresentsTheCanvasLetterboxedAndMapsTouchesThroughIt) {
     EventInjector::Mouse(732, 342, true);
     engine.RunFrame(1.0 / 60);
     EXPECT_TRUE(input.Layer().GetButton("Jump"));
+}
+
+// A second engine with its own input system and window: each engine's scope finds its own,
+// whichever was made last, and no scope finds neither.
+TEST_F(WindowTest, EachEnginesScopeFindsItsOwnWindowAndInputSystem) {
+    ASSERT_TRUE(window);
+    Engine other;
+    InputSystem otherInput{other, Bindings::Defaults(), true};
+    std::string error;
+    const std::unique_ptr<GameWindow> otherWindow = GameWindow::Open(otherInput, 640, 360, &error);
+    ASSERT_TRUE(otherWindow) << error;
+    struct Service {
+        const char* name;
+        const void* mine;
+        const void* theirs;
+        std::function<const void*()> current;
+    };
+    const Service services[] = {
+        {"window", window.get(), otherWindow.get(), [] { return GameWindow::Current(); }},
+        {"input system", &input, &otherInput, [] { return InputSystem::Current(); }},
+    };
+    for (const Service& s : services) {
+        SCOPED_TRACE(s.name);
+        {
+            const Engine::Scope scope(engine);
+            EXPECT_EQ(s.current(), s.mine);
+            {
+                const Engine::Scope inner(other);
+                EXPECT_EQ(s.current(), s.theirs);
+            }
+            EXPECT_EQ(s.current(), s.mine) << "back after the other's scope";
+        }
+        EXPECT_EQ(s.current(), nullptr) << "outside every scope";
+    }
 }
 
 } // namespace
