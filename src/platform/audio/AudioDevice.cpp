@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -13,7 +14,9 @@ namespace sl {
 namespace {
 
 // Each device opened gets a number of its own, so objects made on an earlier one tell.
-uint64_t g_generation = 0;
+// Unique across the process (every engine's devices), so it is one counter for all, safe
+// from any thread.
+std::atomic<uint64_t> g_generation{0};
 
 // The loopback extension's functions, looked up at run time: the browser's OpenAL has none.
 struct LoopbackFunctions {

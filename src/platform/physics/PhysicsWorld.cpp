@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -14,8 +15,9 @@ namespace sl {
 namespace {
 
 // Each Box2D world gets a number of its own, so a handle of a world that was reset or ended
-// matches no later one.
-uint32_t g_nextWorldId = 1;
+// matches no later one. Unique across the process (every engine's worlds), so it is one
+// counter for all, safe from any thread; it numbers worlds and changes nothing in them.
+std::atomic<uint32_t> g_nextWorldId{1};
 
 } // namespace
 
