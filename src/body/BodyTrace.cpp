@@ -47,7 +47,8 @@ void TraceBodyChange(const BodyBlockManager& manager, const char* action) {
 }
 
 void AddBodyStateWriter() {
-    Trace::AddStateWriter(&WriteState);
+    // Once for the process, however often the types are registered (each test fixture does).
+    static const Trace::StateWriterToken writer = Trace::AddStateWriter(&WriteState);
 }
 
 } // namespace sl

@@ -8,7 +8,7 @@ class BodyBlockManager;
 
 /// `action` is "grow" or "remove".
 void TraceBodyChange(const BodyBlockManager& manager, const char* action);
-/// Adds the body's part of the final state; call once at start-up.
+/// Adds the body's part of the final state, once for the process: a repeated call adds nothing.
 void AddBodyStateWriter();
 
 } // namespace sl

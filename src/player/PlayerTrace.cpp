@@ -24,7 +24,8 @@ void WriteState(TraceRecord& r) {
 } // namespace
 
 void AddPlayerStateWriter() {
-    Trace::AddStateWriter(&WriteState);
+    // Once for the process, however often the types are registered (each test fixture does).
+    static const Trace::StateWriterToken writer = Trace::AddStateWriter(&WriteState);
 }
 
 } // namespace sl

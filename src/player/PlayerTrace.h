@@ -4,7 +4,8 @@
 
 namespace sl {
 
-/// Call once at start-up (a repeat writes the same fields again, harmlessly).
+/// Adds the player's part of the final state, once for the process: a repeated call adds
+/// nothing.
 void AddPlayerStateWriter();
 
 } // namespace sl

@@ -11,6 +11,7 @@
 #include "body/HUD.h"
 #include "core/CoreTypes.h"
 #include "extras/SystemMain.h"
+#include "platform/app/Trace.h"
 #include "platform/base/Log.h"
 #include "platform/render/SpriteLibrary.h"
 
@@ -39,9 +40,7 @@ protected:
         hud = scene.FindFirst<HUD>();
         plate = scene.FindFirst<CarryTarget>();
     }
-    ~Level() override {
-        Log::SetSink({});
-    }
+    ~Level() override { Log::SetSink({}); }
 
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i)
@@ -79,6 +78,25 @@ TEST_F(Level, GrowingIntoTheCakeCarriesItOntoThePlate) {
     EXPECT_EQ(scene.FindObject("Cake"), nullptr) << "the plate swallowed it";
     EXPECT_EQ(trace.Count("body", "\"action\":\"grow\""), 3);
     EXPECT_EQ(trace.Count("body", "\"blocks\":4,\"cellX\":3,\"cellY\":0"), 1);
+}
+
+// Each fixture registers the types again, as a second one in the same process would: the final
+// state still lists each target once.
+TEST_F(Level, TheFinalStateListsThePlateOnceThoughTheTypesAreRegisteredAgain) {
+    ASSERT_TRUE(plate);
+    RegisterBodyTypes();
+    {
+        const Engine::Scope scope(engine);
+        Trace::WriteState();
+    }
+    const std::vector<std::string> states = trace.Of("state");
+    ASSERT_EQ(states.size(), 1u);
+    const std::string entry = "{\"name\":\"" + plate->Name() + "\"";
+    int entries = 0;
+    for (size_t at = states[0].find(entry); at != std::string::npos;
+         at = states[0].find(entry, at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 1) << states[0];
 }
 
 TEST_F(Level, EveryPickupAndHandOverPlaysThePickupState) {

@@ -49,9 +49,10 @@ void ConnectTrace(Scene& scene) {
     });
 }
 
-void DisconnectTrace(Scene& scene) {
+// Writes the final state and takes away what ConnectTrace and the play added, and only that.
+void DisconnectTrace(Scene& scene, Trace::StateWriterToken& sceneWriter) {
     Trace::WriteState();
-    Trace::ClearStateWriters();
+    sceneWriter.Reset();
     Log::SetObserver({});
     scene.SetMessageObserver({});
     Trace::Close();
@@ -183,7 +184,7 @@ public:
         std::optional<RunBindings> bindings =
             MediaSession::ReadBindings(m_project.get(), mediaOptions, error);
         if (!bindings) {
-            DisconnectTrace(m_engine.GetScene());
+            DisconnectTrace(m_engine.GetScene(), m_sceneWriter);
             return false;
         }
         m_modules =
@@ -194,17 +195,17 @@ public:
         m_media = MediaSession::Start(m_engine, m_modules->input, mediaOptions, error);
         if (!m_media) {
             firstScene.Wait(); // it may still write log lines to the trace
-            DisconnectTrace(m_engine.GetScene());
+            DisconnectTrace(m_engine.GetScene(), m_sceneWriter);
             return false;
         }
         // Taken before anything else makes objects: the object table is lent to the staging thread.
         StagedScene staged = firstScene.Take();
-        Trace::AddStateWriter(
+        m_sceneWriter = Trace::AddStateWriter(
             [this](TraceRecord& r) { r.Set("scene", m_engine.ActiveSceneName()); });
 
         RunStartHook(m_engine);
         if (!m_engine.AdoptScene(std::move(staged), error)) {
-            DisconnectTrace(m_engine.GetScene());
+            DisconnectTrace(m_engine.GetScene(), m_sceneWriter);
             return false;
         }
         return true;
@@ -224,7 +225,7 @@ public:
     // Writes the final state and the recording; the exit code.
     int End() {
         const Engine::Scope scope(m_engine);
-        DisconnectTrace(m_engine.GetScene());
+        DisconnectTrace(m_engine.GetScene(), m_sceneWriter);
         std::string error;
         if (m_media->Finish(&error)) return 0;
         return error.empty() ? kBadStart : Fail(error);
@@ -238,6 +239,7 @@ private:
     std::optional<SaveStore> m_save;
     std::unique_ptr<GameModules> m_modules;
     std::unique_ptr<MediaSession> m_media;
+    Trace::StateWriterToken m_sceneWriter;
     uint64_t m_frame = 1;
 };
 

@@ -15,7 +15,12 @@ using Json = nlohmann::ordered_json; // keeps "frame" and "event" first
 struct TraceState {
     std::FILE* file = nullptr;
     bool owned = false;
-    std::vector<Trace::StateWriter> stateWriters;
+    struct Writer {
+        uint64_t id;
+        Trace::StateWriter write;
+    };
+    std::vector<Writer> stateWriters;
+    uint64_t lastWriterId = 0;
 };
 
 TraceState& State() {
@@ -109,17 +114,30 @@ bool Trace::Event(std::string_view event, const std::function<void(TraceRecord&)
     return true;
 }
 
-void Trace::AddStateWriter(StateWriter writer) {
-    State().stateWriters.push_back(std::move(writer));
+Trace::StateWriterToken Trace::AddStateWriter(StateWriter writer) {
+    TraceState& s = State();
+    s.stateWriters.push_back({++s.lastWriterId, std::move(writer)});
+    return StateWriterToken(s.lastWriterId);
 }
-void Trace::ClearStateWriters() {
-    State().stateWriters.clear();
+
+Trace::StateWriterToken& Trace::StateWriterToken::operator=(StateWriterToken&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void Trace::StateWriterToken::Reset() {
+    if (m_id == 0) return;
+    std::erase_if(State().stateWriters, [id = m_id](const auto& w) { return w.id == id; });
+    m_id = 0;
 }
 
 void Trace::WriteState() {
     Event("state", [](TraceRecord& r) {
-        for (const StateWriter& w : State().stateWriters)
-            w(r);
+        for (const auto& w : State().stateWriters)
+            w.write(r);
     });
 }
 

@@ -2,10 +2,12 @@
 // The trace: one JSON object a line, each with the frame and the event, for black-box checks
 // of a run (scene loads, by-name messages, log lines, the quit request, the final state).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace sl {
 
@@ -40,10 +42,28 @@ public:
     /// plays a level again to an earlier moment. Returns whether the event was written.
     static bool Event(std::string_view event, const std::function<void(TraceRecord&)>& fill = {});
 
-    /// Adds the game's part of the final `state` event.
+    /// Writes a part of the final `state` event.
     using StateWriter = std::function<void(TraceRecord&)>;
-    static void AddStateWriter(StateWriter writer);
-    static void ClearStateWriters();
+
+    /// Keeps one state writer in the trace while it lives; its end (or `Reset`) removes that
+    /// writer and no other. Moving it hands the writer on.
+    class StateWriterToken {
+    public:
+        StateWriterToken() = default;
+        explicit StateWriterToken(uint64_t id) : m_id(id) {}
+        StateWriterToken(StateWriterToken&& other) noexcept : m_id(std::exchange(other.m_id, 0)) {}
+        StateWriterToken& operator=(StateWriterToken&& other) noexcept;
+        StateWriterToken(const StateWriterToken&) = delete;
+        StateWriterToken& operator=(const StateWriterToken&) = delete;
+        ~StateWriterToken() { Reset(); }
+        void Reset();
+
+    private:
+        uint64_t m_id = 0; // 0: holds no writer
+    };
+
+    /// Adds a part of the final `state` event, written after those added before it.
+    [[nodiscard]] static StateWriterToken AddStateWriter(StateWriter writer);
     static void WriteState();
 };
 
