@@ -4,10 +4,6 @@
 
 #include "BenchBody.h"
 #include "body/BodyBlockManager.h"
-#include "platform/app/Engine.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,26 +12,10 @@ namespace {
 using namespace sl;
 using D = eBlockDirection;
 
-using sl::bench::MakeBlock;
-
 /// A body of `blocks` blocks laid out as a snake eight blocks wide, in open space.
-struct LongBody {
-    Engine engine;
-    Engine::Scope scope{engine};
-    Scene& scene = engine.GetScene();
-    PhysicsWorld world{scene};
-    Scene templates{Scene::Kind::Inert};
-    BodyBlockManager* body = nullptr;
-
+struct LongBody : sl::bench::BodyScene {
     explicit LongBody(int blocks, int maxBlocks) {
-        engine.AddModule(world);
-        GameObject& player = scene.CreateObject("Player");
-        player.SetLayer(9);
-        player.AddComponent<Rigidbody2D>().SetGravityScale(0);
-        body = &scene.CreateObject("Body", &player).AddComponent<BodyBlockManager>();
-        body->m_rootBlock = &MakeBlock(scene, &player);
-        body->m_blockTemplate = &MakeBlock(templates, nullptr);
-        body->m_maxBlocks = maxBlocks;
+        AddPlayer(maxBlocks).SetGravityScale(0);
         engine.RunFrame(1.0 / 60.0);
         sl::bench::GrowSnake(*body, blocks);
         engine.RunFrame(1.0 / 60.0);

@@ -11,8 +11,6 @@
 #include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/SpriteRenderer.h"
 #include "player/PlayerTypes.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +26,6 @@
 namespace {
 
 using namespace sl;
-
-using sl::bench::MakeBlock;
 
 // A scene file of `count` ambient objects spread over a wide field.
 std::string WriteAmbientScene(int count) {
@@ -56,17 +52,9 @@ std::string WriteAmbientScene(int count) {
     return path;
 }
 
-struct StressScene {
-    Engine engine;
-    Engine::Scope scope{engine};
-    Scene& scene = engine.GetScene();
-    PhysicsWorld world{scene};
-    Scene templates{Scene::Kind::Inert};
-    BodyBlockManager* body = nullptr;
-
+struct StressScene : sl::bench::BodyScene {
     explicit StressScene(int ambient) {
         RegisterGameTypes();
-        engine.AddModule(world);
         const std::string file = WriteAmbientScene(ambient);
         std::string error;
         if (!engine.LoadSceneFile(file, &error)) throw std::runtime_error(error);
@@ -75,13 +63,7 @@ struct StressScene {
         ground.SetLayer(8);
         ground.transform().SetPosition({0, -48, 0});
         ground.AddComponent<BoxCollider2D>().SetSize({4000, 32});
-        GameObject& player = scene.CreateObject("Player");
-        player.SetLayer(9);
-        player.AddComponent<Rigidbody2D>();
-        body = &scene.CreateObject("Body", &player).AddComponent<BodyBlockManager>();
-        body->m_rootBlock = &MakeBlock(scene, &player);
-        body->m_blockTemplate = &MakeBlock(templates, nullptr);
-        body->m_maxBlocks = 64;
+        AddPlayer(64);
         engine.RunFrame(1.0 / 60.0);
         sl::bench::GrowSnake(*body, 64);
         for (int i = 0; i < 120; ++i) // the body settles, the particles reach their steady count
