@@ -15,8 +15,6 @@
 namespace sl {
 namespace {
 
-constexpr float kLineHeight = 22;
-constexpr float kTop = 118;
 constexpr float kTextSize = 16;
 // The control's name, its keys and its controller buttons, across the 640 pixels of the canvas.
 constexpr std::array<MenuColumn, 3> kColumns{{{-200, 112}, {-68, 130}, {82, 118}}};
@@ -152,11 +150,11 @@ std::vector<std::string> ControlsScreen::Cells(int entry) const {
     if (m_waiting && entry == m_cursor)
         return {control.Label() + ": press a key or button (Esc cancels)"};
     const Bindings* b = InForce();
-    const PressSources* sources = b ? SourcesOf(*b, control) : nullptr;
-    if (!sources) return {control.Label()};
-    const std::string keys = PressWords(*b, *sources, InputDevice::Keyboard);
-    const std::string pad = PressWords(*b, *sources, InputDevice::Controller);
-    return {control.Label(), keys.empty() ? "-" : keys, pad.empty() ? "-" : pad};
+    if (!b || !SourcesOf(*b, control)) return {control.Label()};
+    const std::string keys = RemapWords(*b, control, InputDevice::Keyboard);
+    const std::string pad = RemapWords(*b, control, InputDevice::Controller);
+    // "none" rather than a dash, which would read as the minus key beside the volume keys.
+    return {control.Label(), keys.empty() ? "none" : keys, pad.empty() ? "none" : pad};
 }
 
 void ControlsScreen::Refresh() {

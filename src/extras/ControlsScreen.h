@@ -25,6 +25,10 @@ class ControlsScreen : public Behaviour {
     SL_COMPONENT(ControlsScreen, Behaviour)
 public:
     static constexpr int kVisibleLines = 9;
+    static constexpr float kLineHeight = 22;
+    /// The first row's middle, above the canvas's: the heading over it stays clear of a
+    /// level's hint at the top, the message line under the last row clear of the bottom edge.
+    static constexpr float kTop = 86;
 
     /// Opens the screen on a child of `parent` (a GUI-layer object that runs while paused).
     static ControlsScreen& Open(GameObject& parent);

@@ -153,8 +153,9 @@ TEST_F(Remap, EveryRowOfTheShippedBindingsFitsTheCanvasInColumnsApartAtFullSize)
         EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 16) << "on " << line;
     }
     Choose("Horizontal -");
-    EXPECT_THAT(Screen()->ShownLines(), Contains("> Horizontal -   A   - <"));
-    EXPECT_THAT(Screen()->ShownLines(), Contains("VolumeUp   = or keypad +   -"));
+    EXPECT_THAT(Screen()->ShownLines(), Contains("> Horizontal -   A   left stick left <"));
+    EXPECT_THAT(Screen()->ShownLines(), Contains("Horizontal +   D   left stick right"));
+    EXPECT_THAT(Screen()->ShownLines(), Contains("VolumeUp   = or keypad +   none"));
 }
 
 TEST_F(Remap, AKeyListTooWideForItsColumnIsDrawnSmallerNotIntoTheNext) {
@@ -226,7 +227,7 @@ TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
 }
 
 // The window is the canvas's size, its middle at 0 with y up: row i of the controls is at
-// height 118 - 22 i, and the table reaches 200 pixels either side of the middle.
+// height kTop - kLineHeight i, and the table reaches 200 pixels either side of the middle.
 TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
     OpenControlsByKeys();
     if (HasFatalFailure()) return;
@@ -234,7 +235,9 @@ TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
     for (const auto& [x, row, control] :
          {std::tuple{-190, 2, "ExpandDown"}, std::tuple{190, 3, "ExpandLeft"}}) {
         SCOPED_TRACE(control);
-        press.Click(320 + x, 180 - (118 - 22 * row));
+        const float y =
+            ControlsScreen::kTop - ControlsScreen::kLineHeight * static_cast<float>(row);
+        press.Click(320 + x, 180 - static_cast<int>(y));
         ASSERT_TRUE(Screen()->Waiting());
         EXPECT_THAT(Screen()->ShownLines(), Contains("> " + std::string(control) +
                                                      ": press a key or button (Esc cancels) <"));

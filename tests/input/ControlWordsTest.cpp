@@ -74,5 +74,39 @@ TEST(ControlWords, FollowAUsersBindings) {
               {"Crouch", kKeys, "S"}});
 }
 
+// The controls screen's columns: one side of an axis on a controller is the stick pushed that
+// way, before any buttons a player gave it; a trigger has no negative side.
+TEST(RemapWords, NameEachSideOfAnAxisByTheSticksDirection) {
+    Bindings b = Bindings::Defaults();
+    AxisBinding& climb = b.axes["Climb"];
+    climb.padAxis = PadAxis::LeftY;
+    climb.positive.pad = {PadButton::Y};
+    b.axes["Throttle"].padAxis = PadAxis::TriggerRight;
+    b.axes["Slide"].negative.keys = {sl::Key::Q};
+    const struct {
+        ControlId control;
+        InputDevice device;
+        std::string words;
+    } cases[] = {
+        {{"Horizontal", -1}, kPad, "left stick left"},
+        {{"Horizontal", 1}, kPad, "left stick right"},
+        {{"Horizontal", -1}, kKeys, "A"},
+        {{"Horizontal", 1}, kTouch, "the > button"},
+        {{"Climb", -1}, kPad, "left stick down"},
+        {{"Climb", 1}, kPad, "left stick up or (Y)"},
+        {{"Throttle", 1}, kPad, "right trigger"},
+        {{"Throttle", -1}, kPad, ""},
+        {{"Slide", -1}, kPad, ""},
+        {{"Slide", -1}, kKeys, "Q"},
+        {{"Jump", 0}, kPad, "(A)"},
+        {{"Jump", 0}, kKeys, "Space or W"},
+        {{"Jmup", 0}, kPad, ""},
+        {{"Horizontal", 0}, kPad, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemapWords(b, c.control, c.device), c.words)
+            << c.control.Label() << " on device " << static_cast<int>(c.device);
+}
+
 } // namespace
 } // namespace sl

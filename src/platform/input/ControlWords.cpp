@@ -78,6 +78,25 @@ std::string StickWords(PadAxis axis) {
     }
 }
 
+// A stick pushed one way (y is positive upwards) or a trigger pulled; a trigger has no
+// negative side.
+std::string StickSideWords(PadAxis axis, int side) {
+    switch (axis) {
+    case PadAxis::LeftX:
+        return side < 0 ? "left stick left" : "left stick right";
+    case PadAxis::LeftY:
+        return side < 0 ? "left stick down" : "left stick up";
+    case PadAxis::RightX:
+        return side < 0 ? "right stick left" : "right stick right";
+    case PadAxis::RightY:
+        return side < 0 ? "right stick down" : "right stick up";
+    case PadAxis::TriggerLeft:
+        return side < 0 ? "" : "left trigger";
+    default:
+        return side < 0 ? "" : "right trigger";
+    }
+}
+
 template <class T, class Words>
 std::string Either(const std::vector<T>& items, Words words) {
     std::string out;
@@ -142,6 +161,17 @@ std::string PressWords(const Bindings& b, const PressSources& s, InputDevice dev
     default:
         return s.touch.empty() ? "" : "the " + TouchLabels(b, s.touch) + " button";
     }
+}
+
+std::string RemapWords(const Bindings& b, const ControlId& control, InputDevice device) {
+    const PressSources* sources = SourcesOf(b, control);
+    if (!sources) return "";
+    const std::string presses = PressWords(b, *sources, device);
+    if (control.side == 0 || device != InputDevice::Controller) return presses;
+    const std::optional<PadAxis> stick = b.axes.at(control.name).padAxis;
+    const std::string pushed = stick ? StickSideWords(*stick, control.side) : "";
+    if (pushed.empty() || presses.empty()) return pushed + presses;
+    return pushed + " or " + presses;
 }
 
 std::optional<std::string> ControlWords(const Bindings& bindings, std::string_view control,
