@@ -420,17 +420,19 @@ def title(first):
             {"type": "EscapeQuit", "m_hint": ref("escHint")},
             {"type": "Animator", "controller": "anim/title.controller.json"}],
          "children": [
+             # The logo and the lines hide under a menu's veil: they would run through its rows.
              {"name": "Logo", "position": [0, 40], "components": [
                  {"type": "SpriteRenderer", "sprite": "sprites/title.png",
-                  "color": [1, 1, 1, 0]}]},
+                  "color": [1, 1, 1, 0]}, {"type": "UnderVeil"}]},
              {"name": "Studio", "position": [0, 0], "components": [
                  {"type": "TextLabel", "text": "a small game about growing", "fontSize": 18,
                   "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
-                 {"type": "MeshRenderer", "sortingOrder": 5}]},
-             {"name": "Press", "position": [0, -80], "components": [
-                 {"type": "TextLabel", "text": "Press Jump (Space) to start", "fontSize": 16,
-                  "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
                  {"type": "UnderVeil"}, {"type": "MeshRenderer", "sortingOrder": 5}]},
+             {"name": "Press", "position": [0, -80], "components": [
+                 {"type": "TextLabel", "text": "Press {Jump} to start", "fontSize": 16,
+                  "alignment": 1, "anchor": 4, "color": [1, 1, 1, 0]},
+                 {"type": "ControlHint"}, {"type": "UnderVeil"},
+                 {"type": "MeshRenderer", "sortingOrder": 5}]},
              {"name": "Settings", "position": [0, -112], "components": [
                  {"type": "TextLabel", "text": "Settings: {Crouch}", "fontSize": 14,
                   "alignment": 1, "anchor": 4, "color": [1, 1, 0.85, 0]},

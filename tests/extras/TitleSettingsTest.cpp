@@ -24,18 +24,17 @@ public:
     // The overlay's height y is window row 180 - y (the window is the canvas's size).
     void Click(int x, int y) { press.Click(x, 180 - y); }
     SettingsScreen* Settings() { return engine.GetScene().FindFirst<SettingsScreen>(); }
-    std::string Line() {
+    std::string Line(const std::string& name = "Settings") {
         for (TextLabel* label : engine.GetScene().FindAll<TextLabel>())
-            if (label->gameObject().Name() == "Settings") return label->Text();
+            if (label->gameObject().Name() == name) return label->Text();
         return "(none)";
     }
-    // Whether each of the title's own lines (the start and the settings lines) is in sight.
+    // Whether each of the title's logo and lines (the start and the settings lines) is in sight.
     std::vector<bool> TitleLines() {
         std::vector<bool> shown;
         for (const auto& o : engine.GetScene().Objects())
             if (const GameObject* parent = o->Parent(); parent && parent->Name() == "Splash")
-                if (o->Name() == "Press" || o->Name() == "Settings")
-                    shown.push_back(o->ActiveInHierarchy());
+                if (o->Name() != "EscHint") shown.push_back(o->ActiveInHierarchy());
         return shown;
     }
 
@@ -45,6 +44,7 @@ public:
 
 TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {
     EXPECT_EQ(Line(), "Settings: S");
+    EXPECT_EQ(Line("Press"), "Press Space or W to start");
     press.Key(sl::Key::S);
     ASSERT_NE(Settings(), nullptr);
     EXPECT_TRUE(controls->IsPaused());
@@ -70,6 +70,7 @@ TEST_F(TitleSettings, CrouchOrAClickOpensThemAndClosingThemGoesBackToTheTitle) {
     press.Pad(pad, PadButton::B);
     EXPECT_EQ(Settings(), nullptr);
     EXPECT_EQ(Line(), "Settings: (B)") << "back in sight, in the controller's words";
+    EXPECT_EQ(Line("Press"), "Press (A) to start");
     EventInjector::DetachPad(pad);
 
     press.Finger(340.0f / Canvas::kWidth, 292.0f / Canvas::kHeight);
@@ -91,10 +92,10 @@ TEST_F(TitleSettings, TheLevelSelectKeepsCrouch) {
     EXPECT_NE(Settings(), nullptr);
 }
 
-// Every screen over the title sits on a veil with the title's lines hidden, so they do not run
-// through its rows; they are back once the last screen closes.
+// Every screen over the title sits on a veil with the title's logo and lines hidden, so they do
+// not run through its rows; they are back once the last screen closes.
 TEST_F(TitleSettings, TheTitlesLinesHideUnderEveryScreenUntilTheLastCloses) {
-    const std::vector<bool> shown{true, true}, hidden{false, false};
+    const std::vector<bool> shown(4, true), hidden(4, false);
     EXPECT_EQ(TitleLines(), shown);
     press.Key(sl::Key::S);
     ASSERT_NE(Settings(), nullptr);
