@@ -9,9 +9,6 @@
 namespace sl {
 namespace {
 
-// Dark enough that the title's art does not read through the menu's lines, light enough
-// that a frozen level stays in sight.
-constexpr Color kVeilColor{0.05f, 0.04f, 0.1f, 0.7f};
 constexpr int kVeilOrder = kMenuOrder - 1; // over the HUD and the hint, under the lines
 
 } // namespace

@@ -4,11 +4,16 @@
 // and hint lines (marked with UnderVeil, as on the title) are hidden, so only the screen's
 // lines read; they are back when the last veil goes.
 
+#include "platform/math/Vec.h"
 #include "platform/scene/GameObject.h"
 
 #include <vector>
 
 namespace sl {
+
+/// The veil's colour: dark enough that the art behind does not read through a menu's lines,
+/// light enough that a frozen level stays in sight. Small plates under a line take it too.
+inline constexpr Color kVeilColor{0.05f, 0.04f, 0.1f, 0.7f};
 
 /// Marks an object of the scene as one of its own menu or hint lines, hidden under a veil.
 class UnderVeil : public Behaviour {

@@ -1,20 +1,39 @@
 #include "extras/VolumeOverlay.h"
 
 #include "core/MenuLine.h"
+#include "core/MenuVeil.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/TextWidth.h"
 
 namespace sl {
 namespace {
-constexpr float kTopY = 150; // near the top of the canvas, above the HUD's middle
+
+constexpr float kTextSize = 16;
+// The plate's margin around the text, across and up and down.
+constexpr float kPadX = 10;
+constexpr float kPlateHeight = 24;
+
 } // namespace
 
+void VolumeOverlay::Build(GameObject& parent) {
+    TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kY, kTextSize, kMenuOrder + 2);
+    m_label = &label;
+    m_object = &label.gameObject();
+    SpriteRenderer& plate =
+        AddMenuObject(label.gameObject(), "VolumePlate").AddComponent<SpriteRenderer>();
+    plate.SetSprite(SpriteLibrary::Solid(0xFFFFFFFFu));
+    plate.SetColor(kVeilColor);
+    plate.SetSortingOrder(kMenuOrder + 1);
+    m_plate = &plate;
+}
+
 void VolumeOverlay::Show(GameObject& parent, const std::string& text, double now) {
-    if (!m_object) {
-        TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kTopY, 16, kMenuOrder + 1);
-        m_object = &label.gameObject();
-        m_label = &label;
-    }
+    if (!m_object) Build(parent);
     m_label->SetText(text);
+    const float width = TextWidth(text, kTextSize) + 2 * kPadX;
+    m_plate->transform().SetLocalScale(Vec3(width, kPlateHeight, 1));
     m_object->SetActive(true);
     m_until = now + kSeconds;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The small line at the top of the screen that shows a volume just changed by the volume keys,
-// for a moment of real time (so it shows while paused too).
+// The small line near the top of the screen that shows a volume just changed by the volume keys,
+// for a moment of real time (so it shows while paused too): under the level's hint, on a dark
+// plate of its own so it reads over any art and over a menu.
 
 #include "platform/scene/GameObject.h"
 
@@ -8,11 +9,14 @@
 
 namespace sl {
 
+class SpriteRenderer;
 class TextLabel;
 
 class VolumeOverlay {
 public:
     static constexpr double kSeconds = 1.5;
+    /// The line's middle, above the canvas's: under a level's hint, which hangs from 150.
+    static constexpr float kY = 116;
 
     /// Shows `text` on a child of `parent` from real time `now` on.
     void Show(GameObject& parent, const std::string& text, double now);
@@ -22,8 +26,11 @@ public:
     std::string Shown() const;
 
 private:
+    void Build(GameObject& parent);
+
     Ref<GameObject> m_object;
     Ref<TextLabel> m_label;
+    Ref<SpriteRenderer> m_plate;
     double m_until = 0;
 };
 

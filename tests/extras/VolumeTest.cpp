@@ -8,8 +8,14 @@
 #include "audio/AudioCue.h"
 #include "audio/SystemAudio.h"
 #include "core/eLayers.h"
+#include "extras/VolumeOverlay.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/TextWidth.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -127,6 +133,46 @@ TEST_F(VolumeKeys, ShowTheNewLevelForAMomentWhilePausedToo) {
     EXPECT_EQ(controls->VolumeShown(), "Sound 100%");
     Frames(static_cast<int>(VolumeOverlay::kSeconds * 60) + 5);
     EXPECT_EQ(controls->VolumeShown(), "") << "real time goes on in the pause";
+}
+
+// In the game the line shows under each level's hint, on a plate that holds it, so it reads
+// over any art and never runs through the hint.
+class VolumeKeysInTheGame : public ExtrasScene {
+public:
+    VolumeKeysInTheGame() : ExtrasScene(SL_SOURCE_DIR, "Walk") {}
+    template <class T>
+    const T* Named(const std::string& name) {
+        for (const T* c : engine.GetScene().FindAll<T>())
+            if (c->gameObject().Name() == name && c->gameObject().ActiveInHierarchy()) return c;
+        return nullptr;
+    }
+};
+
+TEST_F(VolumeKeysInTheGame, ShowOnAPlateUnderEveryLevelsHint) {
+    constexpr float kLineSpacing = 1.25f; // a line's height for each pixel of size, at most
+    for (const std::string& level : SceneManager::LevelNames()) {
+        SCOPED_TRACE(level);
+        Load(level);
+        Press("VolumeDown");
+        Frames(1);
+        const TextLabel* line = Named<TextLabel>("VolumeOverlay");
+        const SpriteRenderer* plate = Named<SpriteRenderer>("VolumePlate");
+        ASSERT_TRUE(line && plate);
+        const Vec3 size = plate->transform().LossyScale();
+        EXPECT_GT(TextWidth(line->Text(), line->FontSize()), 0);
+        EXPECT_GT(size.x, TextWidth(line->Text(), line->FontSize()));
+        EXPECT_GE(size.y, line->FontSize() * kLineSpacing);
+        // The last level has no hint.
+        if (const TextLabel* hint = Named<TextLabel>("Hint")) {
+            ASSERT_EQ(hint->Anchor(), TextAnchor::UpperCenter) << "it hangs from its position";
+            const std::string& text = hint->Text();
+            const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+            const float bottom =
+                hint->transform().Position().y - lines * hint->FontSize() * kLineSpacing;
+            EXPECT_LT(plate->transform().Position().y + size.y / 2, bottom);
+        }
+        Frames(static_cast<int>(VolumeOverlay::kSeconds * 60) + 5);
+    }
 }
 
 } // namespace
