@@ -53,6 +53,18 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullscreen) {
     EXPECT_FALSE(window->IsFullscreen());
 }
 
+// Smaller than the canvas, the text would lose whole columns of pixels.
+TEST_F(WindowTest, IsNeverSmallerThanTheCanvas) {
+    window.reset();
+    std::string error;
+    window = GameWindow::Open(input, 400, 500, &error);
+    ASSERT_TRUE(window) << error;
+    int w = 0, h = 0;
+    window->WindowedSize(w, h);
+    EXPECT_EQ(w, Canvas::kWidth);
+    EXPECT_EQ(h, 500) << "only the side that is too small grows";
+}
+
 TEST_F(WindowTest, PresentsTheCanvasLetterboxedAndMapsTouchesThroughIt) {
     ASSERT_TRUE(window);
     // 900 x 400 holds the canvas once, at (130, 20).

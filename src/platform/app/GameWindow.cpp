@@ -81,6 +81,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(InputSystem& input, int width, int 
                                       height > 0 ? height : Canvas::kHeight * 2, flags);
     if (!native->window)
         return fail("cannot open the game window (" + std::string(SDL_GetError()) + ")");
+    // Smaller, the canvas would be drawn shrunk, and nearest filtering drops whole columns of
+    // the text's pixels; a page's canvas is sized by the page.
+    if (!kInBrowser) SDL_SetWindowMinimumSize(native->window, Canvas::kWidth, Canvas::kHeight);
     SDL_StopTextInput();
 
     auto canvasNative = std::make_unique<Canvas::Native>();

@@ -15,8 +15,8 @@ class InputSystem;
 
 class GameWindow : public Presenter {
 public:
-    /// Opens the window (0 x 0: twice the canvas); null with a one-line `error` when there is
-    /// no display.
+    /// Opens the window (0 x 0: twice the canvas), never smaller than the canvas; null with a
+    /// one-line `error` when there is no display.
     static std::unique_ptr<GameWindow> Open(InputSystem& input, int width, int height,
                                             std::string* error);
     ~GameWindow() override;
