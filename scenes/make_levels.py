@@ -447,9 +447,11 @@ def ending():
     templates = {n: "audio/%s.json" % n.lower() for n in ["Music", "Ambience"]}
     templates.update({"SystemTime": "templates/system_time.json",
                       "SystemAudio": "templates/system_audio.json"})
-    lines = [("Stretchling", 32, 90), ("Thank you for playing!", 18, 45),
-             ("Made by the Stretchling developers", 16, 0),
-             ("Code, levels, pictures and sounds: the Stretchling team", 14, -28)]
+    # White text cannot be read over the pale moon of the background (its top is 22 above the
+    # canvas's middle, its left edge 108 right of it), so the credits stand above it.
+    lines = [("Stretchling", 32, 130), ("Thank you for playing!", 18, 92),
+             ("Made by the Stretchling developers", 16, 60),
+             ("Code, levels, pictures and sounds: the Stretchling team", 14, 36)]
     labels = [{"name": "Credit%d" % i, "position": [0, y], "components": [
         {"type": "TextLabel", "text": text, "fontSize": size, "alignment": 1, "anchor": 4},
         {"type": "MeshRenderer", "sortingOrder": 5}]} for i, (text, size, y) in enumerate(lines)]

@@ -1,13 +1,15 @@
 // Around the levels, played by the game binary: the Finale's solution leads to the ending,
-// which returns to the title on Jump (not in its first second) or by itself; a level shows its
-// number and name as it is entered, not again on a restart; hints name the controls from the
-// bindings in force.
+// which returns to the title on Jump (not in its first second) or by itself, and whose credits
+// stand clear of the background's moon; a level shows its number and name as it is entered,
+// not again on a restart; hints name the controls from the bindings in force.
 
 #include "platform/data/Project.h"
 #include "support/GameBinary.h"
+#include "support/GameShot.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +94,22 @@ TEST(Ending, ReturnsToTheTitleOnJumpButNotInItsFirstSecond) {
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(Scene(scenes[2]), "Title");
     EXPECT_EQ(scenes[2].frame, ending + 90);
+}
+
+// The credits are white: over the pale moon of the background they could not be read.
+TEST(Ending, TheCreditsStandClearOfTheMoon) {
+    const auto shot =
+        sl::test::GameShot("shots", "ending.png", 60, "--headless --scene Ending --frames 60");
+    ASSERT_TRUE(shot);
+    int moon = 0, white = 0;
+    for (int y = 156; y < 244; ++y)
+        for (int x = 426; x < 514; ++x) {
+            const sl::Color p = shot->PixelAt(x, y);
+            moon += p.r > 0.9f && p.g > 0.75f && p.b < 0.55f ? 1 : 0;
+            white += std::min({p.r, p.g, p.b}) > 0.92f ? 1 : 0;
+        }
+    EXPECT_GT(moon, 2000) << "the moon is not where this test looks for it";
+    EXPECT_EQ(white, 0) << "text over the moon";
 }
 
 int ListPlace(const std::string& scene) {

@@ -7,17 +7,14 @@
 
 #include "platform/math/Vec.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/DrawContext.h"
-#include "platform/render/Sprite.h"
-#include "platform/render/SpriteLibrary.h"
 #include "support/GameBinary.h"
+#include "support/GameShot.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,27 +356,7 @@ TEST(LevelCheck, NamesEachFaultOfABadProjectOnOneLine) {
         << "a target in the tile palette is filled from the start";
 }
 
-class LevelShot : public testing::TestWithParam<Solution> {
-protected:
-    // Runs the game with `args`, has it draw `frame` into build/<preset>/<folder>/<file>, and
-    // reads the picture back through the sprite loader, drawn 1:1 into a canvas.
-    static std::unique_ptr<sl::Canvas> Screenshot(const char* folder, const std::string& file,
-                                                  int frame, const std::string& args) {
-        const std::filesystem::path shots =
-            std::filesystem::path(SL_GAME_BINARY).parent_path() / folder;
-        std::filesystem::create_directories(shots);
-        const Output out = RunGame(args + " --screenshot " + std::to_string(frame) + ":" +
-                                   (shots / file).string());
-        EXPECT_EQ(out.code, 0) << testing::PrintToString(out.lines);
-        sl::SpriteLibrary::SetRoot(shots.string());
-        const sl::Sprite shot = sl::Sprite::Load(file);
-        if (out.code != 0 || shot.IsPlaceholder()) return nullptr;
-        const int w = sl::Canvas::kWidth, h = sl::Canvas::kHeight;
-        auto c = sl::Canvas::CreateSoftware(w, h);
-        sl::DrawContext(*c, sl::View{{0, 0}, 1, w, h}).DrawSprite(shot, {});
-        return c;
-    }
-};
+class LevelShot : public testing::TestWithParam<Solution> {};
 
 bool Orange(sl::Color c) {
     return c.r > 0.7f && c.b < 0.5f && c.r > c.g;
@@ -406,8 +383,8 @@ float Brightness(const sl::Canvas& c) {
 TEST_P(LevelShot, FadesInAndThenDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) {
     const Solution& s = GetParam();
     const std::string run = std::string("--headless --frames 32 --scene ") + s.scene;
-    const auto first = Screenshot("shots", std::string(s.scene) + "_first.png", 1, run);
-    const auto c = Screenshot("shots", std::string(s.scene) + ".png", 32, run);
+    const auto first = sl::test::GameShot("shots", std::string(s.scene) + "_first.png", 1, run);
+    const auto c = sl::test::GameShot("shots", std::string(s.scene) + ".png", 32, run);
     ASSERT_TRUE(first && c);
     EXPECT_LT(Brightness(*first), 0.05f * Brightness(*c)) << "the first frame is all but black";
     // The camera starts 40 units above the player: the head is 40 pixels below the centre,
@@ -425,7 +402,7 @@ TEST_P(LevelShot, FadesInAndThenDrawsThePlayerOnTheGroundUnderTheSkyWithTheHud) 
 TEST_P(LevelShot, TheLastFrameOfTheLevelIsFadedToBlack) {
     const Solution& s = GetParam();
     const int last = s.loadFrame - 1;
-    const auto c = Screenshot(
+    const auto c = sl::test::GameShot(
         "level_shots", std::string(s.scene) + "_last.png", last,
         std::string("--headless --scene ") + s.scene + " --frames " + std::to_string(last) +
             " --input " SL_SOURCE_DIR "/tests/solutions/" + s.scene + ".input");
@@ -464,8 +441,8 @@ TEST_F(Character, ShowsShortArmsOnOneBlockAndLongArmsOnTheNeckOnceGrown) {
     // Once the level has faded in (half a second), the body grows.
     std::ofstream(input) << "40 down ExpandUp\n41 up ExpandUp\n";
     const std::string args = "--headless --scene Walk --frames 98 --input " + input.string();
-    const auto one = Screenshot("shots", "arms_one.png", 39, args);
-    const auto two = Screenshot("shots", "arms_two.png", 98, args);
+    const auto one = sl::test::GameShot("shots", "arms_one.png", 39, args);
+    const auto two = sl::test::GameShot("shots", "arms_two.png", 98, args);
     ASSERT_TRUE(one && two);
     // One block: the short arms beside the head, nothing hangs lower.
     for (int x : {303, 336}) {
