@@ -4,9 +4,26 @@
 #include "platform/app/Trace.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/TextWidth.h"
 
 namespace sl {
+
+namespace {
+// A hint keeps this far from the canvas's sides (on the GUI layer a unit is a canvas pixel).
+constexpr float SIDE_MARGIN = 8;
+constexpr float SMALLEST_SIZE = 8;
+
+// The largest whole font size from `size` down to SMALLEST_SIZE at which `line` draws inside
+// the canvas within the margins.
+float FittingFontSize(const std::string& line, float size) {
+    const float room = static_cast<float>(Canvas::kWidth) - 2 * SIDE_MARGIN;
+    while (size > SMALLEST_SIZE && TextWidth(line, size) > room)
+        size -= 1;
+    return size;
+}
+} // namespace
 
 std::string FillControls(std::string_view text,
                          const std::function<std::optional<std::string>(std::string_view)>& words,
@@ -33,7 +50,10 @@ std::string FillControls(std::string_view text,
 }
 
 void ControlHint::Awake() {
-    if (const TextLabel* label = GetComponent<TextLabel>()) m_written = label->Text();
+    if (const TextLabel* label = GetComponent<TextLabel>()) {
+        m_written = label->Text();
+        m_writtenSize = label->FontSize();
+    }
     Show();
 }
 
@@ -46,6 +66,7 @@ void ControlHint::Show() {
     if (!label) return;
     std::vector<std::string> unknown;
     label->SetText(FillControls(m_written, &Input::ControlWords, unknown));
+    label->SetFontSize(FittingFontSize(label->Text(), m_writtenSize));
     m_shown = Input::DeviceInUse();
     m_bindingsShown = Input::BindingsVersion();
     Trace::Event("hint", [&](TraceRecord& r) {

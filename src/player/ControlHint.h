@@ -3,7 +3,8 @@
 // the input layer in braces ("Jump: {Jump}", "walk: {Horizontal}"), shown in the words of the
 // device the player used last, from the bindings in force, and shown again when that device
 // or the bindings change (each showing writes a `hint` trace event with the text). An unknown name
-// is written as it stands, with one warning line.
+// is written as it stands, with one warning line. A line that the words make too wide for the
+// canvas (the touch buttons' words, a remapped control's many keys) is drawn smaller.
 
 #include "platform/input/InputDevice.h"
 #include "platform/scene/GameObject.h"
@@ -37,6 +38,7 @@ private:
     void Show();
 
     std::string m_written;
+    float m_writtenSize = 0;
     std::optional<InputDevice> m_shown;
     int m_bindingsShown = 0;
     bool m_warned = false;

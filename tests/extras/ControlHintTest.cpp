@@ -1,15 +1,22 @@
 // A hint's text names the controls in the words of the device used last, switching as the
 // player moves from the keyboard to a controller to the screen and back; an unknown name is
-// shown as written with one warning line naming the level.
+// shown as written with one warning line naming the level. Every level's hint fits the canvas
+// in the words of each device.
 
 #include "extras/ExtrasFixture.h"
 
 #include "platform/base/Log.h"
+#include "platform/data/Project.h"
 #include "platform/input/EventInjector.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/TextWidth.h"
 #include "player/ControlHint.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace sl::test {
 namespace {
@@ -60,6 +67,56 @@ TEST_F(HintDevices, NameTheControlsOfTheDeviceUsedLast) {
     EXPECT_EQ(warnings, 1) << testing::PrintToString(log);
     EXPECT_THAT(log, testing::Contains(testing::HasSubstr("Hint of Level")));
 }
+
+// The game's levels that show a hint.
+std::vector<std::string> LevelsWithHints() {
+    std::vector<std::string> levels;
+    for (const SceneEntry& s : Project::Load(SL_SOURCE_DIR).scenes) {
+        std::ifstream in(SL_SOURCE_DIR "/scenes/" + s.file);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (s.file.starts_with("levels/") && text.find("\"ControlHint\"") != std::string::npos)
+            levels.push_back(s.name);
+    }
+    return levels;
+}
+
+class LevelHint : public LiveExtrasScene, public testing::WithParamInterface<std::string> {
+public:
+    LevelHint() : LiveExtrasScene(SL_SOURCE_DIR, GetParam(), 1) {}
+
+    const TextLabel* Label() {
+        const ControlHint* hint = engine.GetScene().FindFirst<ControlHint>();
+        return hint ? hint->gameObject().GetComponent<TextLabel>() : nullptr;
+    }
+    // The hint's line keeps a margin of 8 pixels from either side of the canvas.
+    void ExpectItFits(const char* device) {
+        const TextLabel* label = Label();
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(TextWidth(label->Text(), label->FontSize()), Canvas::kWidth - 16.0f)
+            << device << ": " << label->Text() << " at " << label->FontSize();
+    }
+};
+
+// The touch buttons' words are the longest: there a long hint is drawn smaller, and back on
+// the keyboard it comes back to its own size.
+TEST_P(LevelHint, FitsTheCanvasInTheWordsOfEachDevice) {
+    ASSERT_NE(Label(), nullptr);
+    const float written = Label()->FontSize();
+    ExpectItFits("keyboard");
+    const int pad = EventInjector::AttachPad();
+    ASSERT_GE(pad, 0);
+    Frames(2);
+    press.Pad(pad, PadButton::B);
+    ExpectItFits("controller");
+    press.Finger(0.5f, 0.5f);
+    ExpectItFits("touch");
+    press.Key(Key::D);
+    EXPECT_EQ(Label()->FontSize(), written) << "back on the keyboard";
+    EventInjector::DetachPad(pad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelHint, testing::ValuesIn(LevelsWithHints()),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 } // namespace
 } // namespace sl::test
