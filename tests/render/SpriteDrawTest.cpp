@@ -125,12 +125,18 @@ TEST_F(SpriteDraw, MissingOrBrokenFilesGiveAPlaceholderAndOneErrorLine) {
     Log::SetSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
     WriteFile("sprites/broken.png", "not a png");
     WriteSheet("ok", 4, 4, kRed, kRed);
+    WriteSheet("odd", 4, 4, kRed, kRed);
+    WriteFile("sprites/odd.json", R"({"frames": {"short": {"rect": [0, 0, 4]},
+        "word": {"rect": [0, 0, "4", 4]}, "tilted": {"rect": [0, 0, 4, 4], "pivot": [0]}}})");
     struct Case {
         std::string reference, mentions;
     } cases[] = {{"sprites/missing.png", "file not found"},
                  {"sprites/broken.png", "cannot decode"},
                  {"sprites/ok.png#nope", "ok.json"},
-                 {"../outside.png", "inside assets/"}};
+                 {"../outside.png", "inside assets/"},
+                 {"sprites/odd.png#short", "frames.short.rect: expected a list of 4 numbers"},
+                 {"sprites/odd.png#word", "frames.word.rect[2]: expected a number"},
+                 {"sprites/odd.png#tilted", "frames.tilted.pivot: expected a list of 2 numbers"}};
     for (const Case& c : cases) {
         lines.clear();
         const Sprite s = Sprite::Load(c.reference);

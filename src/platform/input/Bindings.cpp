@@ -1,6 +1,7 @@
 #include "platform/input/Bindings.h"
 
 #include "platform/data/JsonDocument.h"
+#include "platform/scene/Fields.h"
 
 namespace sl {
 namespace {
@@ -80,16 +81,26 @@ TouchButton ReadTouch(const DataNode& n, LoadContext& ctx) {
     }
     {
         FieldScope at(ctx, "rect");
-        const DataNode r = n.Get("rect");
-        if (!r.IsArray() || r.Size() != 4) ctx.Fail("expected [x, y, width, height]");
-        t.rect = {r.At(0).AsFloat(ctx), r.At(1).AsFloat(ctx), r.At(2).AsFloat(ctx),
-                  r.At(3).AsFloat(ctx)};
+        FieldCodec<Rect>::Read(n.Get("rect"), t.rect, ctx);
     }
     if (n.Has("label")) {
         FieldScope at(ctx, "label");
         t.label = n.Get("label").AsString(ctx);
     }
     return t;
+}
+
+// The object under `key`, when there is one: each member read by `read` into `out`, by name.
+template <class Map, class Read>
+void ReadNamed(const DataNode& root, const char* key, LoadContext& ctx, Map& out, Read read) {
+    if (!root.Has(key)) return;
+    FieldScope at(ctx, key);
+    const DataNode members = root.Get(key);
+    if (!members.IsObject()) ctx.Fail("expected an object");
+    members.ForEachMember([&](const std::string& name, DataNode n) {
+        FieldScope named(ctx, name);
+        out[name] = read(n, ctx);
+    });
 }
 
 } // namespace
@@ -110,22 +121,8 @@ Bindings Bindings::ParseOver(const std::string& json, const std::string& file, B
         b.deadZone = root.Get("deadZone").AsFloat(ctx);
         if (b.deadZone < 0 || b.deadZone >= 1) ctx.Fail("must be in [0, 1)");
     }
-    if (root.Has("buttons")) {
-        FieldScope at(ctx, "buttons");
-        if (!root.Get("buttons").IsObject()) ctx.Fail("expected an object");
-        root.Get("buttons").ForEachMember([&](const std::string& name, DataNode n) {
-            FieldScope named(ctx, name);
-            b.buttons[name] = ReadSources(n, ctx);
-        });
-    }
-    if (root.Has("axes")) {
-        FieldScope at(ctx, "axes");
-        if (!root.Get("axes").IsObject()) ctx.Fail("expected an object");
-        root.Get("axes").ForEachMember([&](const std::string& name, DataNode n) {
-            FieldScope named(ctx, name);
-            b.axes[name] = ReadAxis(n, ctx);
-        });
-    }
+    ReadNamed(root, "buttons", ctx, b.buttons, ReadSources);
+    ReadNamed(root, "axes", ctx, b.axes, ReadAxis);
     if (root.Has("touch")) {
         FieldScope at(ctx, "touch");
         const DataNode list = root.Get("touch");

@@ -5,6 +5,7 @@
 #include "platform/data/JsonDocument.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/SpriteSheet.h"
+#include "platform/scene/Fields.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -119,11 +120,6 @@ private:
     std::vector<SDL_Surface*> m_surfaces;
 };
 
-Vec2 ReadPair(const DataNode& n, const LoadContext& ctx) {
-    if (!n.IsArray() || n.Size() != 2) ctx.Fail("expected [x, y]");
-    return {n.At(0).AsFloat(ctx), n.At(1).AsFloat(ctx)};
-}
-
 // The sheet's frame list "stem.json", read and parsed on its first use (a missing one is
 // looked for again: a sprite reference is looked up once anyway); null when there is none. A
 // list that does not parse throws each time it is asked for.
@@ -145,7 +141,7 @@ void ReadSheetSettings(const DataNode& root, LoadContext& ctx, SpriteFrame& fram
     }
     if (root.Has("pivot")) {
         FieldScope f(ctx, "pivot");
-        frame.pivot = ReadPair(root.Get("pivot"), ctx);
+        FieldCodec<Vec2>::Read(root.Get("pivot"), frame.pivot, ctx);
     }
 }
 
@@ -172,14 +168,11 @@ void ReadFrameList(const std::string& listFile, const std::string& frameName, Sp
     if (!entry.IsObject()) ctx.Fail("no such frame");
     {
         FieldScope f(ctx, "rect");
-        const DataNode r = entry.Get("rect");
-        if (!r.IsArray() || r.Size() != 4) ctx.Fail("expected [x, y, width, height]");
-        frame.pixels = {r.At(0).AsFloat(ctx), r.At(1).AsFloat(ctx), r.At(2).AsFloat(ctx),
-                        r.At(3).AsFloat(ctx)};
+        FieldCodec<Rect>::Read(entry.Get("rect"), frame.pixels, ctx);
     }
     if (entry.Has("pivot")) {
         FieldScope f(ctx, "pivot");
-        frame.pivot = ReadPair(entry.Get("pivot"), ctx);
+        FieldCodec<Vec2>::Read(entry.Get("pivot"), frame.pivot, ctx);
     }
 }
 
