@@ -71,11 +71,23 @@ class Game:
         self._focus()
 
     def _focus(self):
-        """Waits for the window, gives it the keyboard, and waits for the first scene."""
-        window = self._window()
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True,
-                       timeout=STEP_SECONDS)
+        """Waits for the first scene, then gives the game's window the keyboard. The scene comes
+        after the window and its renderer are made: the renderer can replace the window it was
+        made for, so a window found before may be gone by the time it is given the focus. A
+        window that goes away while it is given the focus is looked for again."""
         self.wait(lambda e: e["event"] == "scene", "the first scene")
+        deadline = time.monotonic() + STEP_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                focused = subprocess.run(["xdotool", "windowfocus", "--sync", self._window()],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         timeout=10)
+                if focused.returncode == 0:
+                    return
+            except subprocess.TimeoutExpired:
+                pass
+            time.sleep(0.1)
+        raise AssertionError(f"the game's window took no focus within {STEP_SECONDS} s")
 
     def _window(self):
         """The game's window id. Polled rather than `search --sync`, which can stall for good
