@@ -17,7 +17,9 @@ namespace {
 
 constexpr float kTextSize = 16;
 // The control's name, its keys and its controller buttons, across the 640 pixels of the canvas.
-constexpr std::array<MenuColumn, 3> kColumns{{{-200, 112}, {-68, 130}, {82, 118}}};
+constexpr std::array<MenuColumn, 3> kColumns{{{-200, 112}, {-74, 130}, {70, 118}}};
+// The screen sits left of the middle: a phone's on-screen grow cross takes the right side.
+constexpr float kLeft = -30;
 
 // Keys the window keeps for itself.
 bool WindowKey(Key key) {
@@ -33,7 +35,9 @@ const Bindings* InForce() {
 } // namespace
 
 ControlsScreen& ControlsScreen::Open(GameObject& parent) {
-    ControlsScreen& screen = AddMenuObject(parent, "Controls").AddComponent<ControlsScreen>();
+    GameObject& o = AddMenuObject(parent, "Controls");
+    o.transform().SetLocalPosition(Vec3(kLeft, 0, 0));
+    ControlsScreen& screen = o.AddComponent<ControlsScreen>();
     screen.Build();
     return screen;
 }
@@ -89,6 +93,7 @@ void ControlsScreen::Choose(InputSystem& input) {
     if (m_cursor < static_cast<int>(m_controls.size())) {
         input.Capture().Start();
         m_waiting = true;
+        m_message = "Esc, a click or a tap cancels";
         return;
     }
     // "Reset to defaults"
@@ -147,8 +152,7 @@ std::vector<std::string> ControlsScreen::Cells(int entry) const {
     if (entry == controls) return {"Reset to defaults"};
     if (entry > controls) return {"Back"};
     const ControlId& control = m_controls[static_cast<size_t>(entry)];
-    if (m_waiting && entry == m_cursor)
-        return {control.Label() + ": press a key or button (Esc cancels)"};
+    if (m_waiting && entry == m_cursor) return {control.Label() + ": press a key or button"};
     const Bindings* b = InForce();
     if (!b || !SourcesOf(*b, control)) return {control.Label()};
     const std::string keys = RemapWords(*b, control, InputDevice::Keyboard);

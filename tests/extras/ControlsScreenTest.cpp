@@ -83,7 +83,8 @@ TEST_F(Remap, AControlTakesTheNextFreeKeyWhichIsSavedAndNamedByTheHints) {
     Choose("Jump");
     Tap("Jump");
     ASSERT_TRUE(Screen()->Waiting());
-    EXPECT_THAT(Screen()->ShownLines(), Contains("> Jump: press a key or button (Esc cancels) <"));
+    EXPECT_THAT(Screen()->ShownLines(), Contains("> Jump: press a key or button <"));
+    EXPECT_EQ(Message(), "Esc, a click or a tap cancels");
 
     TapKey("P");
     EXPECT_EQ(Message(), "P is taken by Pause");
@@ -146,12 +147,17 @@ TEST_F(Remap, ResetToDefaultsBringsTheProjectsBindingsBackAndForgetsTheChoices) 
     EXPECT_THAT(settings->ShownLines(), Contains("> Controls <"));
 }
 
-TEST_F(Remap, EveryRowOfTheShippedBindingsFitsTheCanvasInColumnsApartAtFullSize) {
+TEST_F(Remap, EveryRowOfTheShippedBindingsFitsTheCanvasInColumnsApartAtFullSizeClearOfTouch) {
     OpenControls();
-    for (const char* line : {"Jump", "Reset to defaults", "Back"}) {
+    for (const char* line : {"Jump", "Horizontal +", "Reset to defaults", "Back"}) {
         Choose(line);
         EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 16) << "on " << line;
     }
+    Choose("Horizontal +");
+    Tap("Jump");
+    ASSERT_TRUE(Screen()->Waiting());
+    EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 16) << "the wait's line";
+    TapKey("Escape");
     Choose("Horizontal -");
     EXPECT_THAT(Screen()->ShownLines(), Contains("> Horizontal -   A   left stick left <"));
     EXPECT_THAT(Screen()->ShownLines(), Contains("Horizontal +   D   left stick right"));
@@ -227,7 +233,8 @@ TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
 }
 
 // The window is the canvas's size, its middle at 0 with y up: row i of the controls is at
-// height kTop - kLineHeight i, and the table reaches 200 pixels either side of the middle.
+// height kTop - kLineHeight i, and the table reaches from 230 pixels left of the middle to 160
+// right of it (a click up to 300 pixels either side picks the row).
 TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
     OpenControlsByKeys();
     if (HasFatalFailure()) return;
@@ -239,8 +246,8 @@ TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
             ControlsScreen::kTop - ControlsScreen::kLineHeight * static_cast<float>(row);
         press.Click(320 + x, 180 - static_cast<int>(y));
         ASSERT_TRUE(Screen()->Waiting());
-        EXPECT_THAT(Screen()->ShownLines(), Contains("> " + std::string(control) +
-                                                     ": press a key or button (Esc cancels) <"));
+        EXPECT_THAT(Screen()->ShownLines(),
+                    Contains("> " + std::string(control) + ": press a key or button <"));
         press.Click(320, 180);
         EXPECT_FALSE(Screen()->Waiting());
         EXPECT_EQ(Message(), "Not changed");

@@ -7,8 +7,9 @@
 
 namespace sl::test {
 
-/// Expects the texts drawn on each row to lie on the canvas and apart from one another (as
-/// measured in the font they are drawn in); returns the smallest text size drawn.
+/// Expects the texts drawn on each row to lie on the canvas, apart from one another (as
+/// measured in the font they are drawn in) and clear of the default on-screen buttons, which a
+/// phone shows over the menus; returns the smallest text size drawn.
 float ExpectRowsApart(const std::vector<MenuRow>& rows);
 
 } // namespace sl::test
