@@ -49,6 +49,13 @@ void HUD::SetFade(bool fade) {
     if (Animator* animator = m_fadeAnimator.Get()) animator->Play(fade ? "ToIn" : "ToOut");
 }
 
+bool HUD::FadeCovers() const {
+    const Animator* animator = m_fadeAnimator.Get();
+    if (!animator || !animator->gameObject().ActiveInHierarchy()) return false;
+    const std::string_view state = animator->CurrentStateName();
+    return state == "ToIn" || (state == "ToOut" && animator->NormalizedTime() < 1);
+}
+
 void HUD::Update() {
     MirrorBody();
     m_escape.Update(m_holdEscToQuit);

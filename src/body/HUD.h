@@ -20,6 +20,9 @@ public:
     void ShowDeathPopup();
     /// Covers the screen ("ToIn") when `fade`, reveals it ("ToOut") otherwise.
     void SetFade(bool fade);
+    /// Whether the fade hides any of the level: while it closes, once closed, and until the
+    /// opening one has run its course.
+    bool FadeCovers() const;
     /// Creates or destroys pieces until there is one per block beyond the root block.
     void SetMaxBlocks(int blockCount);
     /// Fills the first (maxBlocks - blocks) pieces.

@@ -12,6 +12,7 @@
 #include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Clock.h"
+#include "player/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +127,8 @@ void LevelControls::Resume() {
 
 void LevelControls::Restart() {
     Resume();
-    SceneManager::ReloadActiveScene();
+    // Once the goal is reached the win stands: the next level loads as it would have.
+    if (!Player::WonIn(gameObject().GetScene())) SceneManager::ReloadActiveScene();
 }
 
 void LevelControls::StepVolume(int audioType, int steps) {

@@ -1,10 +1,11 @@
 #pragma once
 // The controls that live across scenes, on a persistent object of the GUI layer (which keeps
-// running while the game is paused): "Restart" reloads the active scene at once, "Pause" (or
-// losing focus) pauses through SystemTime and shows the pause overlay, "VolumeUp" and
-// "VolumeDown" change the sound volume (kept in the save file, when the run keeps one) and
-// show it for a moment. While paused the clock's scale is held at 0, so the physics and every
-// timed sequence stand still and the bodies keep their velocities.
+// running while the game is paused): "Restart" reloads the active scene at once (not once the
+// goal is reached: the win stands), "Pause" (or losing focus) pauses through SystemTime and
+// shows the pause overlay, "VolumeUp" and "VolumeDown" change the sound volume (kept in the
+// save file, when the run keeps one) and show it for a moment. While paused the clock's scale
+// is held at 0, so the physics and every timed sequence stand still and the bodies keep their
+// velocities.
 
 #include "core/MenuTrace.h"
 #include "extras/LevelRewind.h"

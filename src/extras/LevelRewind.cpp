@@ -1,5 +1,6 @@
 #include "extras/LevelRewind.h"
 
+#include "body/HUD.h"
 #include "core/SystemTime.h"
 #include "extras/LevelControls.h"
 #include "platform/app/Engine.h"
@@ -10,7 +11,9 @@
 #include "platform/save/Progress.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/StateDigest.h"
+#include "player/Player.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -72,6 +75,7 @@ void LevelRewind::BeforeSceneAdopt() {
     m_clockAtLoad = m_engine.GetClock().Save();
     m_randomAtLoad = m_engine.GetRandom().Save();
     m_frames.Clear();
+    m_inViewFrom.reset();
     m_holding = false;
 }
 
@@ -81,12 +85,16 @@ bool LevelRewind::Holding() const {
 
 void LevelRewind::BeginFrame() {
     if (m_engine.Resimulating()) return;
+    NoteInView();
     if (SystemTime::Paused() && !m_holding) {
         // Paused frames are kept (the pause is replayed with them); rewinding waits.
         Keep();
         return;
     }
-    const bool held = m_input.Layer().GetButton("Rewind");
+    // Under the opening fade the level plays on, so a press there holds it where the fade
+    // ends; once the goal is reached the button does nothing.
+    const bool held =
+        m_input.Layer().GetButton("Rewind") && m_inViewFrom && !Player::WonIn(m_engine.GetScene());
     Clock& clock = m_engine.GetClock();
     if (held) {
         const bool first = !m_holding;
@@ -94,8 +102,7 @@ void LevelRewind::BeginFrame() {
         m_heldFor += first ? kHoldPerStep : clock.UnscaledDeltaTime();
         if (m_heldFor >= kHoldPerStep) {
             m_heldFor -= kHoldPerStep;
-            const size_t target = m_frames.StepBack(m_frames.Size(), kStepBack - 1e-4f);
-            m_engine.RunAfterFrame(*this, [this, target] { RewindTo(target); });
+            StepBack();
         }
         // Until then the level stands still on the last kept frame's controls.
         if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
@@ -109,6 +116,23 @@ void LevelRewind::BeginFrame() {
         return;
     }
     Keep();
+}
+
+void LevelRewind::NoteInView() {
+    const size_t now = m_frames.Size();
+    if (m_inViewFrom && *m_inViewFrom <= now) return;
+    const HUD* hud = m_engine.GetScene().FindFirst<HUD>();
+    m_inViewFrom = hud && hud->FadeCovers() ? std::nullopt : std::optional(now);
+}
+
+void LevelRewind::StepBack() {
+    const size_t now = m_frames.Size();
+    const size_t target = std::max(m_frames.StepBack(now, kStepBack - 1e-4f), *m_inViewFrom);
+    if (target >= now) return; // on the earliest frame in view already
+    // A goal reached in this frame, the first of the hold, still stands.
+    m_engine.RunAfterFrame(*this, [this, target] {
+        if (!Player::WonIn(m_engine.GetScene())) RewindTo(target);
+    });
 }
 
 void LevelRewind::Keep() {

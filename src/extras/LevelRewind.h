@@ -4,8 +4,9 @@
 // unheard and untraced, up to the earlier frame: the scene is loaded again in the same order
 // into a fresh physics world with the clock and the random sequence as they were at the load,
 // so the result is exactly the state the player had then. Holding "Rewind" goes back a second
-// per half second held, down to the level's start, and holds the level still; letting go
-// continues from there.
+// per half second held, down to the first frame in which the level was in full view (its
+// opening fade over), and holds the level still; letting go continues from there. Once the
+// goal is reached the win stands and "Rewind" does nothing.
 
 #include "extras/InputRecord.h"
 #include "platform/app/RandomSource.h"
@@ -50,6 +51,9 @@ public:
     bool RewindTo(size_t frame);
     /// Whether "Rewind" is held and the level stands still (not while it is played again).
     bool Holding() const;
+    /// The earliest frame a step back lands on: the first in which the level was in full
+    /// view; empty while its opening fade still covers it.
+    std::optional<size_t> InViewFrom() const { return m_inViewFrom; }
 
     /// A hash of the level's state: every object under a non-persistent root (name, active,
     /// layer, world placement, enabled flags, body velocities, every level-data field of its
@@ -59,6 +63,10 @@ public:
 
 private:
     void Keep();
+    /// Notes the first frame in which no fade covers the level.
+    void NoteInView();
+    /// Goes a step back at the end of this frame, when there is a frame in view to go to.
+    void StepBack();
     void ResetPhysics();
 
     Engine& m_engine;
@@ -67,6 +75,7 @@ private:
     std::optional<Clock::State> m_clockAtLoad;
     RandomSource::State m_randomAtLoad{};
     InputRecord m_frames;
+    std::optional<size_t> m_inViewFrom;
     bool m_holding = false;
     float m_heldFor = 0;
     float m_scaleHeld = 1;

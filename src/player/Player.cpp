@@ -12,6 +12,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/save/Progress.h"
 #include "platform/time/Clock.h"
 #include "player/CharacterMovement.h"
@@ -162,6 +163,12 @@ void Player::MsgGoal(const std::string& nextLevel) {
     Progress::RecordFinish(SceneManager::ActiveSceneName(), Time::timeSinceLevelLoad(),
                            body ? body->GetCurrentBlocks() : 1);
     StartSequence(EndOfLevel(m_soundWin, false, nextLevel));
+}
+
+bool Player::WonIn(const Scene& scene) {
+    bool won = false;
+    scene.ForEach<Player>([&](const Player& player) { won = won || player.m_won; });
+    return won;
 }
 
 void Player::MsgPowerup() {

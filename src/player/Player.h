@@ -13,6 +13,7 @@ namespace sl {
 
 class BodyBlockManager;
 class CharacterMovement;
+class Scene;
 
 class Player : public Behaviour {
     SL_COMPONENT(Player, Behaviour)
@@ -27,6 +28,8 @@ public:
     bool GetShouldCrouch() const { return m_shouldCrouch; }
     bool IsDead() const { return m_dead; }
     bool HasWon() const { return m_won; }
+    /// Whether a player of `scene` has reached the goal: from then on the win stands.
+    static bool WonIn(const Scene& scene);
 
     void Awake() override;
     void Update() override;

@@ -4,12 +4,14 @@
 
 #include "extras/ExtrasFixture.h"
 
+#include "body/HUD.h"
 #include "core/SystemTime.h"
 #include "extras/LevelRewind.h"
 #include "platform/input/InputScript.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace sl::test {
 namespace {
@@ -121,19 +123,19 @@ TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
     levelOnly = true;
     hashes[0] = LevelRewind::LevelHash(engine);
     script = InputScript::Load(SL_FIXTURES_DIR "/player/goal.input");
-    Play(150);
+    Play(130); // short of the goal
     Key("Backspace", true);
     Frames(1);
     EXPECT_TRUE(rewind().Holding());
-    EXPECT_EQ(rewind().Frames(), 90u) << "a second back at once";
-    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(90));
+    EXPECT_EQ(rewind().Frames(), 70u) << "a second back at once";
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(70));
     Frames(20);
-    EXPECT_EQ(rewind().Frames(), 90u);
-    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(90)) << "standing still";
+    EXPECT_EQ(rewind().Frames(), 70u);
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(70)) << "standing still";
     Frames(10); // half a second held in all
-    EXPECT_EQ(rewind().Frames(), 30u);
-    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(30));
-    Frames(60);
+    EXPECT_EQ(rewind().Frames(), 10u);
+    EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(10));
+    Frames(30);
     EXPECT_EQ(rewind().Frames(), 0u) << "down to the level's start";
     EXPECT_EQ(LevelRewind::LevelHash(engine), hashes.at(0));
     Key("Backspace", false);
@@ -144,6 +146,46 @@ TEST_F(RewindHold, GoesBackASecondPerHalfSecondHeldAndStandsStillUntilLetGo) {
     EXPECT_EQ(rewind().Frames(), 30u) << "kept again from the let-go";
     EXPECT_GT(ThePlayer()->transform().Position().x, 5) << "the level continues";
 }
+
+// The game's first level opens with a fade from black. A hold lands no earlier than the first
+// frame in which the level was in full view, so the picture held is never the black one; a
+// press under the fade lets the level play on to there and holds it there.
+class RewindUnderTheOpeningFade : public ExtrasScene, public testing::WithParamInterface<int> {
+public:
+    RewindUnderTheOpeningFade() : ExtrasScene(SL_SOURCE_DIR, "Title") { Load("Walk"); }
+    LevelRewind& rewind() { return *LevelRewind::Current(); }
+    bool Covered() {
+        const HUD* hud = engine.GetScene().FindFirst<HUD>();
+        return hud && hud->FadeCovers();
+    }
+    // A frame, noting the first frame since load in which the level is in full view.
+    void Frame() {
+        Frames(1);
+        if (!inView && !Covered()) inView = rewind().Frames();
+    }
+    std::optional<size_t> inView;
+};
+
+TEST_P(RewindUnderTheOpeningFade, HoldsTheFirstFrameInFullView) {
+    ASSERT_TRUE(Covered()) << "the level opens under the fade";
+    Axis("Horizontal", 1);
+    for (int i = 0; i < GetParam(); ++i)
+        Frame();
+    Key("Backspace", true);
+    for (int i = 0; i < 240; ++i) // four seconds held
+        Frame();
+    ASSERT_TRUE(inView);
+    EXPECT_GT(*inView, 0u);
+    EXPECT_TRUE(rewind().Holding());
+    EXPECT_EQ(rewind().Frames(), *inView);
+    EXPECT_FALSE(Covered());
+    Key("Backspace", false);
+    Frames(11);
+    EXPECT_EQ(rewind().Frames(), *inView + 10) << "and on from there";
+}
+
+INSTANTIATE_TEST_SUITE_P(PressedAfterFrames, RewindUnderTheOpeningFade,
+                         testing::Values(0, 10, 150));
 
 // The step back runs after the frame that asks for it; when the level controls, and the rewind
 // with them, go in that frame, the step goes too.
