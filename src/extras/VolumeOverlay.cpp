@@ -19,6 +19,9 @@ constexpr float kPlateHeight = 24;
 
 void VolumeOverlay::Build(GameObject& parent) {
     TextLabel& label = AddMenuLine(parent, "VolumeOverlay", kY, kTextSize, kMenuOrder + 2);
+    label.transform().SetLocalPosition(Vec3(kX, kY, 0));
+    label.SetAlignment(TextAlignment::Left);
+    label.SetAnchor(TextAnchor::MiddleLeft);
     m_label = &label;
     m_object = &label.gameObject();
     SpriteRenderer& plate =
@@ -33,6 +36,7 @@ void VolumeOverlay::Show(GameObject& parent, const std::string& text, double now
     if (!m_object) Build(parent);
     m_label->SetText(text);
     const float width = TextWidth(text, kTextSize) + 2 * kPadX;
+    m_plate->transform().SetLocalPosition(Vec3(width / 2 - kPadX, 0, 0));
     m_plate->transform().SetLocalScale(Vec3(width, kPlateHeight, 1));
     m_object->SetActive(true);
     m_until = now + kSeconds;

@@ -1,7 +1,8 @@
 #pragma once
-// The small line near the top of the screen that shows a volume just changed by the volume keys,
-// for a moment of real time (so it shows while paused too): under the level's hint, on a dark
-// plate of its own so it reads over any art and over a menu.
+// The small line near the top left of the screen that shows a volume just changed by the volume
+// keys, for a moment of real time (so it shows while paused too): under the HUD and the level's
+// hint and left of every menu's heading and rows, on a dark plate of its own so it reads over
+// any art.
 
 #include "platform/scene/GameObject.h"
 
@@ -15,8 +16,9 @@ class TextLabel;
 class VolumeOverlay {
 public:
     static constexpr double kSeconds = 1.5;
-    /// The line's middle, above the canvas's: under a level's hint, which hangs from 150.
-    static constexpr float kY = 116;
+    /// The line's left end and its middle, from the canvas's middle: under a level's hint,
+    /// which hangs from 150.
+    static constexpr float kX = -300, kY = 116;
 
     /// Shows `text` on a child of `parent` from real time `now` on.
     void Show(GameObject& parent, const std::string& text, double now);

@@ -11,6 +11,7 @@
 #include "extras/VolumeOverlay.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextWidth.h"
@@ -135,8 +136,8 @@ TEST_F(VolumeKeys, ShowTheNewLevelForAMomentWhilePausedToo) {
     EXPECT_EQ(controls->VolumeShown(), "") << "real time goes on in the pause";
 }
 
-// In the game the line shows under each level's hint, on a plate that holds it, so it reads
-// over any art and never runs through the hint.
+// In the game the line shows on the canvas under each level's hint, on a plate that holds it,
+// so it reads over any art and never runs through the hint.
 class VolumeKeysInTheGame : public ExtrasScene {
 public:
     VolumeKeysInTheGame() : ExtrasScene(SL_SOURCE_DIR, "Walk") {}
@@ -158,9 +159,14 @@ TEST_F(VolumeKeysInTheGame, ShowOnAPlateUnderEveryLevelsHint) {
         const TextLabel* line = Named<TextLabel>("VolumeOverlay");
         const SpriteRenderer* plate = Named<SpriteRenderer>("VolumePlate");
         ASSERT_TRUE(line && plate);
-        const Vec3 size = plate->transform().LossyScale();
-        EXPECT_GT(TextWidth(line->Text(), line->FontSize()), 0);
-        EXPECT_GT(size.x, TextWidth(line->Text(), line->FontSize()));
+        ASSERT_EQ(line->Anchor(), TextAnchor::MiddleLeft);
+        const float left = line->transform().Position().x;
+        const float right = left + TextWidth(line->Text(), line->FontSize());
+        EXPECT_GT(right, left) << "a font to measure with";
+        const Vec3 at = plate->transform().Position(), size = plate->transform().LossyScale();
+        EXPECT_LT(at.x - size.x / 2, left);
+        EXPECT_GT(at.x + size.x / 2, right);
+        EXPECT_GE(at.x - size.x / 2, -Canvas::kWidth / 2.0f);
         EXPECT_GE(size.y, line->FontSize() * kLineSpacing);
         // The last level has no hint.
         if (const TextLabel* hint = Named<TextLabel>("Hint")) {
@@ -169,7 +175,7 @@ TEST_F(VolumeKeysInTheGame, ShowOnAPlateUnderEveryLevelsHint) {
             const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
             const float bottom =
                 hint->transform().Position().y - lines * hint->FontSize() * kLineSpacing;
-            EXPECT_LT(plate->transform().Position().y + size.y / 2, bottom);
+            EXPECT_LT(at.y + size.y / 2, bottom);
         }
         Frames(static_cast<int>(VolumeOverlay::kSeconds * 60) + 5);
     }
