@@ -111,7 +111,9 @@ void LevelControls::RefreshOverlay() {
         std::string text = ItemName(item);
         if (item == Item::MusicVolume) text = VolumeText(AudioCue::Music);
         if (item == Item::SoundVolume) text = VolumeText(AudioCue::Sound);
-        if (item == Item::Quit && m_confirmQuit) text = "Quit? Jump again to quit";
+        // In the words of the device in use: the control's name alone means little.
+        if (item == Item::Quit && m_confirmQuit)
+            text = "Quit? " + Input::ControlWords("Jump").value_or("Jump") + " again to quit";
         const bool selected = item == m_selected;
         ShowMenuLine(*label, text, selected);
         if (selected) m_trace.Report("pause", text);

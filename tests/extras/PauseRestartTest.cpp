@@ -159,7 +159,7 @@ TEST_F(Pause, QuitFromTheOverlayAsksFirstThenAsksTheEngineToQuit) {
     Press("Jump");
     Frames(2);
     EXPECT_FALSE(engine.QuitRequested());
-    EXPECT_THAT(controls->OverlayLines(), testing::Contains("> Quit? Jump again to quit <"));
+    EXPECT_THAT(controls->OverlayLines(), testing::Contains("> Quit? Space or W again to quit <"));
     Press("ExpandDown"); // a move takes the question back
     Frames(2);
     Press("ExpandUp");
