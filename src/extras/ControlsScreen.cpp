@@ -9,7 +9,6 @@
 #include "platform/save/Progress.h"
 #include "platform/scene/Scene.h"
 
-#include <algorithm>
 #include <array>
 
 namespace sl {
@@ -44,11 +43,12 @@ ControlsScreen& ControlsScreen::Open(GameObject& parent) {
 
 void ControlsScreen::Build() {
     if (const Bindings* b = InForce()) m_controls = RemappableControls(*b);
-    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 4, 26).SetText("Controls");
+    AddMenuLine(gameObject(), "Heading", kTop + kLineHeight + 16, 26).SetText("Controls");
     for (int i = 0; i < kVisibleLines && i < EntryCount(); ++i)
         m_rows.emplace_back(gameObject(), "Line" + std::to_string(i),
                             kTop - kLineHeight * static_cast<float>(i), kTextSize, kColumns);
     m_lines = MenuLines(m_rows);
+    m_marks.emplace(gameObject(), 0, kTop + 16, kTop - kLineHeight * (kVisibleLines - 1) - 17);
     m_messageLine =
         &AddMenuLine(gameObject(), "Message", kTop - kLineHeight * (kVisibleLines + 0.6f), 14);
     Refresh();
@@ -64,8 +64,7 @@ int ControlsScreen::EntryCount() const {
 }
 
 int ControlsScreen::FirstShown() const {
-    const int shown = static_cast<int>(m_lines.size());
-    return std::clamp(m_cursor - shown / 2, 0, std::max(0, EntryCount() - shown));
+    return FirstShownLine(m_cursor, static_cast<int>(m_lines.size()), EntryCount());
 }
 
 void ControlsScreen::Update() {
@@ -170,6 +169,7 @@ void ControlsScreen::Refresh() {
         m_rows[i].Show(cells, selected);
         if (selected) m_trace.Report("controls", JoinedCells(cells));
     }
+    m_marks->Show(first, static_cast<int>(m_rows.size()), EntryCount());
     if (TextLabel* message = m_messageLine.Get()) message->SetText(m_message);
 }
 

@@ -8,10 +8,12 @@
 // applies at once and is saved.
 
 #include "core/MenuRow.h"
+#include "core/MenuScroll.h"
 #include "core/MenuTrace.h"
 #include "platform/input/ControlRemap.h"
 #include "platform/scene/GameObject.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
     static constexpr float kLineHeight = 22;
     /// The first row's middle, above the canvas's: the heading over it stays clear of a
     /// level's hint at the top, the message line under the last row clear of the bottom edge.
-    static constexpr float kTop = 86;
+    static constexpr float kTop = 74;
 
     /// Opens the screen on a child of `parent` (a GUI-layer object that runs while paused).
     static ControlsScreen& Open(GameObject& parent);
@@ -43,6 +45,8 @@ public:
     std::vector<std::string> ShownLines() const;
     /// The rows shown, top to bottom after the heading.
     const std::vector<MenuRow>& Rows() const { return m_rows; }
+    /// The marks telling of controls above and below the rows shown.
+    const MenuScrollMarks& Marks() const { return *m_marks; }
 
 private:
     void Build();
@@ -61,6 +65,7 @@ private:
     bool m_waiting = false;
     std::string m_message;
     std::vector<MenuRow> m_rows;
+    std::optional<MenuScrollMarks> m_marks;
     std::vector<Ref<TextLabel>> m_lines; // the rows' lines, for clicks and taps
     Ref<TextLabel> m_messageLine;
     MenuTrace m_trace;

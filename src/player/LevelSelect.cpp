@@ -90,6 +90,8 @@ void LevelSelect::Build() {
                             kTop - kLineHeight * (static_cast<float>(i) + 1.5f), kTextSize,
                             kColumns);
     m_lines = MenuLines(m_rows);
+    m_marks.emplace(gameObject(), 0, kTop - kLineHeight * 0.55f,
+                    kTop - kLineHeight * (kVisibleLines + 1.35f));
     Refresh();
 }
 
@@ -118,9 +120,8 @@ void LevelSelect::Play() {
 }
 
 int LevelSelect::FirstShown() const {
-    const int count = static_cast<int>(m_entries.size());
-    const int shown = static_cast<int>(m_lines.size());
-    return std::clamp(m_cursor - shown / 2, 0, std::max(0, count - shown));
+    return FirstShownLine(m_cursor, static_cast<int>(m_lines.size()),
+                          static_cast<int>(m_entries.size()));
 }
 
 void LevelSelect::Move(int step) {
@@ -138,6 +139,7 @@ void LevelSelect::Refresh() {
         const Entry& e = m_entries[static_cast<size_t>(index)];
         m_rows[i].Show(LineCells(index, e), index == m_cursor, e.locked ? kLocked : kMenuPlain);
     }
+    m_marks->Show(first, static_cast<int>(m_rows.size()), static_cast<int>(m_entries.size()));
 }
 
 std::vector<std::string> LevelSelect::ShownLines() const {

@@ -7,8 +7,10 @@
 // cursor.
 
 #include "core/MenuRow.h"
+#include "core/MenuScroll.h"
 #include "platform/scene/GameObject.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,8 @@ public:
     std::vector<std::string> ShownLines() const;
     /// The rows shown, top to bottom after the heading.
     const std::vector<MenuRow>& Rows() const { return m_rows; }
+    /// The marks telling of levels above and below the rows shown.
+    const MenuScrollMarks& Marks() const { return *m_marks; }
 
 private:
     void Build();
@@ -57,6 +61,7 @@ private:
     std::vector<Entry> m_entries;
     int m_cursor = 0;
     std::vector<MenuRow> m_rows;
+    std::optional<MenuScrollMarks> m_marks;
     std::vector<Ref<TextLabel>> m_lines; // the rows' lines, for clicks and taps
 };
 

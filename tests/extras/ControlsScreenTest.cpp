@@ -164,6 +164,24 @@ TEST_F(Remap, EveryRowOfTheShippedBindingsFitsTheCanvasInColumnsApartAtFullSizeC
     EXPECT_THAT(Screen()->ShownLines(), Contains("VolumeUp   = or keypad +   none"));
 }
 
+// The shipped bindings have more controls than lines; the marks over the first line and under
+// the last tell of those out of sight.
+TEST_F(Remap, MarksTellOfTheControlsAboveAndBelowTheLinesShown) {
+    OpenControls();
+    const struct {
+        const char* line;
+        bool above, below;
+    } cases[] = {{"Contract", false, true},
+                 {"Jump", true, true},
+                 {"Back", true, false},
+                 {"Contract", false, true}};
+    for (const auto& c : cases) {
+        Choose(c.line);
+        EXPECT_EQ(Screen()->Marks().MoreAbove(), c.above) << c.line;
+        EXPECT_EQ(Screen()->Marks().MoreBelow(), c.below) << c.line;
+    }
+}
+
 TEST_F(Remap, AKeyListTooWideForItsColumnIsDrawnSmallerNotIntoTheNext) {
     Bindings b = input.Layer().GetBindings();
     b.buttons.at("Jump").keys = {sl::Key::Space,      sl::Key::W,        sl::Key::LeftShift,

@@ -49,6 +49,9 @@ TEST_F(LevelSelectOnTitle, KeysOpenItOnTheFirstUnfinishedLevelAndPlayTheChosenOn
     EXPECT_EQ(lines[1], "> 2  " + levels[1] + " <");
     EXPECT_EQ(lines[2], "3  " + levels[2] + "  (locked)");
     EXPECT_EQ(ExpectRowsApart(select->Rows()), 18) << "numbers, names and times in columns apart";
+    ASSERT_GT(levels.size(), static_cast<size_t>(LevelSelect::kVisibleLines));
+    EXPECT_FALSE(select->Marks().MoreAbove());
+    EXPECT_TRUE(select->Marks().MoreBelow()) << "the levels past the ninth line";
     auto colour = [&](const std::string& line) { // of the level's name
         const Transform* row = select->transform().FindChild(line);
         const Transform* name = row ? row->FindChild(line + "Cell1") : nullptr;
