@@ -16,7 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace sl::test {
 namespace {
@@ -68,12 +68,15 @@ TEST_F(HintDevices, NameTheControlsOfTheDeviceUsedLast) {
     EXPECT_THAT(log, testing::Contains(testing::HasSubstr("Hint of Level")));
 }
 
-// The game's levels that show a hint.
+// The game's levels that show a hint. Every process of this program lists them, so the files
+// are read whole (character by character, unoptimised, took most of its start).
 std::vector<std::string> LevelsWithHints() {
     std::vector<std::string> levels;
     for (const SceneEntry& s : Project::Load(SL_SOURCE_DIR).scenes) {
         std::ifstream in(SL_SOURCE_DIR "/scenes/" + s.file);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::ostringstream file;
+        file << in.rdbuf();
+        const std::string text = file.str();
         if (s.file.starts_with("levels/") && text.find("\"ControlHint\"") != std::string::npos)
             levels.push_back(s.name);
     }
