@@ -64,6 +64,8 @@ Engine* LevelControls::OwnEngine() const {
 void LevelControls::Update() {
     ApplySavedVolumes();
     if (Input::GetButtonDown("Pause")) {
+        if (const Engine* engine = OwnEngine(); !engine || !engine->Resimulating())
+            m_pauseAsked = false;
         if (m_paused)
             m_closeWith = Item::Resume;
         else
@@ -93,10 +95,27 @@ void LevelControls::LateUpdate() {
     // Held here each frame, after SystemTime's own update, so the next frame has no scaled
     // time: no physics step and no timed sequence moves.
     if (m_paused || (m_rewind && m_rewind->Holding())) Time::setTimeScale(0);
+    // A hold of "Rewind" stands in for every other control, so the press waits until the
+    // rewind keeps a frame again.
+    if (m_pauseAsked && !m_paused) PressPause();
 }
 
 void LevelControls::OnFocus(bool hasFocus) {
-    if (!hasFocus && !m_paused) Pause();
+    if (hasFocus || m_paused) return;
+    // The pause comes as a press of "Pause", so the rewind keeps it with its frame and a replay
+    // pauses there too; focus events arrive before the frame's controls are read.
+    m_pauseAsked = true;
+    PressPause();
+}
+
+void LevelControls::PressPause() {
+    InputSystem* input = InputSystem::Of(gameObject().GetScene());
+    if (!input) {
+        m_pauseAsked = false;
+        Pause();
+        return;
+    }
+    input->PressButton("Pause");
 }
 
 void LevelControls::Pause() {

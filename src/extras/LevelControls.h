@@ -67,6 +67,8 @@ public:
 
 private:
     void ApplySavedVolumes();
+    /// Presses "Pause" for the next reading of the controls (at once without an input system).
+    void PressPause();
     void UpdateOverlay();
     void Activate(Item item);
     void ShowOverlay();
@@ -77,6 +79,7 @@ private:
     bool m_paused = false;
     bool m_volumesApplied = false;
     bool m_confirmQuit = false;
+    bool m_pauseAsked = false;    // by a focus loss, until the press reaches the controls
     bool m_settingsAlone = false; // opened by OpenSettings: closing them resumes
     Ref<GameObject> m_settings;   // the settings screen while open
     VolumeOverlay m_volumeOverlay;

@@ -104,8 +104,9 @@ void LevelRewind::BeginFrame() {
             m_heldFor -= kHoldPerStep;
             StepBack();
         }
-        // Until then the level stands still on the last kept frame's controls.
-        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
+        // Until then the level stands still on the last kept frame's controls (none at the
+        // start), so no other control reaches it.
+        m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
         return;
     }
     if (m_holding) {
@@ -165,7 +166,7 @@ bool LevelRewind::RewindTo(size_t frame) {
         // The level stands still while the button stays down.
         m_scaleHeld = clock.TimeScale();
         clock.SetTimeScale(0);
-        if (!m_frames.Empty()) m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
+        m_input.ReplayNextFrame(m_frames.Last().input, &RewindButton);
     }
     Trace::Event("rewind", [&](TraceRecord& r) { r.Set("to", static_cast<int>(frame)); });
     return ok;

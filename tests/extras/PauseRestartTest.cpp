@@ -117,6 +117,7 @@ TEST_F(Pause, HoldsTheDeathSequenceUntilResumed) {
 TEST_F(Pause, LosingFocusPauses) {
     Frames(5);
     engine.SetFocus(false);
+    Frames(1);
     EXPECT_TRUE(controls->IsPaused());
     engine.SetFocus(true);
     Frames(5);
@@ -143,6 +144,7 @@ TEST_F(Pause, TheAudioSystemHearsTheFocusThroughThePauseItStarts) {
     SystemAudio* audio = SystemAudio::Instance();
     ASSERT_TRUE(audio);
     engine.SetFocus(false);
+    Frames(1);
     ASSERT_TRUE(controls->IsPaused());
     EXPECT_FALSE(audio->HasFocus());
     engine.SetFocus(true);

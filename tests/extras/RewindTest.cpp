@@ -203,27 +203,67 @@ TEST_F(RewindHold, AStepAskedInTheFrameTheControlsGoIsDropped) {
     EXPECT_GT(ThePlayer()->transform().Position().x, 5) << "the level runs on";
 }
 
-TEST_F(RewindHold, KeepsThePausesOfTheLevelAndStartsEachReplayUnpaused) {
+// A pause is kept with the frames whichever way it came: the Pause button, a focus loss, or a
+// focus loss while "Rewind" was held (the level stood still; the pause comes once it is let
+// go).
+struct PauseWay {
+    const char* name;
+    void (*pause)(ExtrasScene&);
+    bool levelOnly = false; // the clock ran on through the hold: the level's part of the state
+};
+
+class RewindThroughAPause : public ExtrasScene, public testing::WithParamInterface<PauseWay> {
+public:
+    LevelRewind& rewind() { return *LevelRewind::Current(); }
+    uint64_t Hash() {
+        return GetParam().levelOnly ? LevelRewind::LevelHash(engine)
+                                    : LevelRewind::StateHash(engine);
+    }
+    std::map<size_t, uint64_t> hashes;
+};
+
+TEST_P(RewindThroughAPause, KeepsItAndStartsEachReplayUnpaused) {
     Load("Level");
     Axis("Horizontal", 1);
     Frames(20);
-    Press("Pause");
+    GetParam().pause(*this);
     Frames(40);
-    hashes[rewind().Frames()] = LevelRewind::StateHash(engine);
+    ASSERT_TRUE(controls->IsPaused());
+    hashes[rewind().Frames()] = Hash();
     const size_t pausedAt = rewind().Frames();
+    engine.SetFocus(true);
     Press("Pause");
     Frames(40);
     ASSERT_FALSE(controls->IsPaused());
     ASSERT_TRUE(rewind().RewindTo(pausedAt));
     EXPECT_TRUE(controls->IsPaused()) << "the moment was paused";
-    EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(pausedAt));
+    EXPECT_EQ(Hash(), hashes.at(pausedAt));
     ASSERT_TRUE(rewind().RewindTo(pausedAt)) << "again, from a paused game";
     EXPECT_TRUE(controls->IsPaused());
-    EXPECT_EQ(LevelRewind::StateHash(engine), hashes.at(pausedAt));
+    EXPECT_EQ(Hash(), hashes.at(pausedAt));
     ASSERT_TRUE(rewind().RewindTo(10));
     EXPECT_FALSE(controls->IsPaused());
     EXPECT_FALSE(SystemTime::Paused());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RewindThroughAPause,
+    testing::Values(PauseWay{"PauseButton", [](ExtrasScene& s) { s.Press("Pause"); }},
+                    PauseWay{"FocusLoss", [](ExtrasScene& s) { s.engine.SetFocus(false); }},
+                    PauseWay{"FocusLossWhileHeld",
+                             [](ExtrasScene& s) {
+                                 s.Frames(60); // a second back lands at 20 frames
+                                 s.Key("Backspace", true);
+                                 s.Frames(1);
+                                 s.engine.SetFocus(false);
+                                 s.Frames(20); // short of the next step
+                                 ASSERT_EQ(LevelRewind::Current()->Frames(), 20u);
+                                 EXPECT_TRUE(LevelRewind::Current()->Holding());
+                                 EXPECT_FALSE(s.controls->IsPaused()) << "standing still";
+                                 s.Key("Backspace", false);
+                             },
+                             true}),
+    [](const testing::TestParamInfo<PauseWay>& i) { return std::string(i.param.name); });
 
 // A component of the test's own with level-data fields of several kinds, none of which the
 // hash knew by name.

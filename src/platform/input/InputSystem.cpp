@@ -300,6 +300,11 @@ void InputSystem::BeginFrame() {
         PollEvents();
     }
     ApplyScript();
+    for (const std::string& button : m_pressed) {
+        m_layer.ScriptButton(button, true);
+        m_layer.ScriptButton(button, false);
+    }
+    m_pressed.clear();
     UpdateTouches();
     const PadState pads = m_devices->ReadPads();
     const bool remapping = m_capture.Active();

@@ -48,6 +48,9 @@ public:
     void QueueScript(std::initializer_list<InputEvent> events) {
         QueueScript(std::span<const InputEvent>(events.begin(), events.size()));
     }
+    /// A press of `button` in the coming reading of the controls (the frame's own when asked
+    /// while its events are handled), for the game's own presses; kept and replayed as any.
+    void PressButton(std::string button) { m_pressed.push_back(std::move(button)); }
     /// Throws LoadError naming `file` for a key the engine does not know, or a button or axis
     /// that `bindings` do not name.
     static void CheckScript(const InputScript& script, const std::string& file,
@@ -128,6 +131,7 @@ private:
     KeyboardState m_keys;
     std::unique_ptr<Devices> m_devices;
     std::vector<InputEvent> m_queued;
+    std::vector<std::string> m_pressed; // by PressButton, for the next reading
     std::set<std::string, std::less<>> m_touchHeld;
     std::vector<EventListener*> m_listeners;
     InputDevice m_device = InputDevice::Keyboard;
