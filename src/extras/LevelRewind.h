@@ -51,9 +51,6 @@ public:
     bool RewindTo(size_t frame);
     /// Whether "Rewind" is held and the level stands still (not while it is played again).
     bool Holding() const;
-    /// The earliest frame a step back lands on: the first in which the level was in full
-    /// view; empty while its opening fade still covers it.
-    std::optional<size_t> InViewFrom() const { return m_inViewFrom; }
 
     /// A hash of the level's state: every object under a non-persistent root (name, active,
     /// layer, world placement, enabled flags, body velocities, every level-data field of its
@@ -75,6 +72,8 @@ private:
     std::optional<Clock::State> m_clockAtLoad;
     RandomSource::State m_randomAtLoad{};
     InputRecord m_frames;
+    /// The earliest frame a step back lands on: the first in which the level was in full
+    /// view; empty while its opening fade still covers it.
     std::optional<size_t> m_inViewFrom;
     bool m_holding = false;
     float m_heldFor = 0;
