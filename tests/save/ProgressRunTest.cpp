@@ -195,20 +195,32 @@ TEST_F(ProgressRun, AKillDuringSavesLeavesTheOldFileOrTheNew) {
                   script.c_str(), "--frames", "20000", static_cast<char*>(nullptr));
             _exit(127);
         }
-        // The kill lands at a random moment once this run saves (from its first frames on).
+        // The kill lands at a random moment once this run saves (from its first frames on). A
+        // run that writes no save within the bound fails: the file checked below would be an
+        // earlier round's.
         const auto saved = [&] {
             std::error_code ec;
             const auto t = std::filesystem::last_write_time(file, ec);
             return ec ? std::filesystem::file_time_type::min() : t;
         };
         const auto before = saved();
-        for (int wait = 0; wait < 3000 && saved() == before; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 300));
-        kill(pid, SIGKILL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
+        bool ended = false;
+        while (saved() == before && !ended && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        const bool savedThisRound = saved() != before;
+        if (savedThisRound && !ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 300));
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(savedThisRound) << "round " << round << ": no save written to " << file
+                                    << (ended ? " before the run ended" : " within 30 s");
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the run ended before the kill";
 
         std::vector<std::string> warnings;
         sl::Log::SetSink([&](sl::LogLevel, std::string_view t) { warnings.emplace_back(t); });
