@@ -97,6 +97,13 @@ async function waitFor(what, predicate, timeoutMs, lines) {
   assert.fail(`timed out waiting for ${what}; console:\n${lines.slice(-20).join('\n')}`);
 }
 
+// What the input tests wait on. The body starts at rest on the ground: once the level has
+// played a few frames it can walk and jump, however long the machine took to get there.
+const underWay = (page, lines) => waitFor('the level under way', () => page.evaluate(
+  () => window.stretchlingFrameTimes.length >= 10), 20000, lines);
+const jumped = (lines) =>
+  traceEvents(lines).some((e) => e.event === 'sound' && /jump/.test(e.clip));
+
 // The colours that cover at least `share` of a native headless screenshot of `scene` at
 // `frame`: the reference for what the browser must show.
 function nativeColours(scene, frame, share = 0.02) {
@@ -197,13 +204,13 @@ test('touch: a finger holds Right while another taps Jump, and the touch starts 
       assert.ok((await soundStates()).every((st) => st === 'suspended'),
         'no sound before a gesture');
       const cdp = await page.createCDPSession();
-      await new Promise((r) => setTimeout(r, 800)); // landed on the ground
+      await underWay(page, lines);
       await touch(cdp, 'touchStart', [['Right', 1]]);
-      await new Promise((r) => setTimeout(r, 300));
+      await new Promise((r) => setTimeout(r, 300)); // Right held alone
       await touch(cdp, 'touchStart', [['Right', 1], ['Jump', 2]]);
-      await new Promise((r) => setTimeout(r, 150));
+      await waitFor('the jump', () => jumped(lines), 5000, lines);
       await touch(cdp, 'touchMove', [['Right', 1]]); // the Jump finger lifts
-      await new Promise((r) => setTimeout(r, 500));
+      await new Promise((r) => setTimeout(r, 500)); // Right held on
       await touch(cdp, 'touchEnd', []);
       await waitFor('the sound started by the touch', async () => {
         const states = await soundStates();
@@ -213,13 +220,11 @@ test('touch: a finger holds Right while another taps Jump, and the touch starts 
     const state = await waitFor('the final state',
       () => traceEvents(lines).find((e) => e.event === 'state'), 30000, lines);
     await page.close();
-    return { state, events: traceEvents(lines) };
+    return { state, lines };
   };
   const still = await run(false);
   const touched = await run(true);
-  const jumps = (r) => r.events.filter((e) => e.event === 'sound' && /jump/.test(e.clip)).length;
-  assert.equal(jumps(still), 0, 'no jump without a touch');
-  assert.ok(jumps(touched) >= 1, 'the Jump finger jumped');
+  assert.ok(!jumped(still.lines), 'no jump without a touch');
   assert.ok(touched.state.player.x > still.state.player.x + 16,
     `the Right finger walked: x ${touched.state.player.x} against ${still.state.player.x}`);
 });
@@ -228,13 +233,11 @@ test('keyboard: Space jumps, as on the desktop', async () => {
   const { page, lines } = await openPage(`?scene=${level}&trace=1`);
   await waitFor('the level', () => traceEvents(lines).some((e) => e.event === 'scene'), 20000,
     lines);
-  await new Promise((r) => setTimeout(r, 800)); // landed on the ground
-  const jumped = () => traceEvents(lines).some((e) => e.event === 'sound' && /jump/.test(e.clip));
-  assert.ok(!jumped(), 'no jump before the key');
-  await page.keyboard.down('Space');
-  await new Promise((r) => setTimeout(r, 150));
+  await underWay(page, lines);
+  assert.ok(!jumped(lines), 'no jump before the key');
+  await page.keyboard.down('Space'); // held until the game has jumped
+  await waitFor('the jump sound', () => jumped(lines), 5000, lines);
   await page.keyboard.up('Space');
-  await waitFor('the jump sound', jumped, 5000, lines);
   await page.close();
 });
 
@@ -247,6 +250,27 @@ const readSave = (page) => waitFor('the game started', () => page.evaluate(() =>
     return { save: null };
   }
 }), 20000, []).then((r) => r.save);
+
+// The save file as the browser's storage holds it (what a reload reads back), or null. The game
+// mounts its save folder on IndexedDB: one database named after the folder, one record a file.
+const keptSave = (page) => page.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open('/save');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    const done = (save) => { db.close(); resolve(save); };
+    if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
+    get.onerror = () => done(null);
+    get.onsuccess = () => {
+      try {
+        done(JSON.parse(new TextDecoder().decode(get.result.contents)));
+      } catch {
+        done(null);
+      }
+    };
+  };
+}));
 
 test(`the solution of ${level} plays through to ${nextLevel}, and the finish is kept over a reload`,
   async () => {
@@ -265,7 +289,10 @@ test(`the solution of ${level} plays through to ${nextLevel}, and the finish is 
       times[Math.floor(times.length * 0.95)].toFixed(3)} ms`);
 
     // The copy to IndexedDB finishes after the frame that saved; a reload reads it back.
-    await new Promise((r) => setTimeout(r, 1000));
+    await waitFor(`the finish of ${level} in IndexedDB`, async () => {
+      const kept = await keptSave(page);
+      return kept && level in kept.levels;
+    }, 10000, lines);
     await page.goto(base); // the title, as a player comes back to it
     const after = await readSave(page);
     assert.ok(after && level in after.levels,
