@@ -11,6 +11,8 @@
 #include "core/SystemTime.h"
 #include "extras/LevelControls.h"
 #include "extras/LevelRewind.h"
+#include "platform/app/AssetNameCache.h"
+#include "platform/render/SpriteLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +143,33 @@ void BM_ParkedEngineMemory(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ParkedEngineMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a reload of a shipped level spends finding the names it decodes ahead: the scene file and
+// every file it leads to read and scanned (arg 0), or the names kept from the last load, each
+// of those files' status looked at on disk (arg 1).
+void BM_ReloadAssetNames(benchmark::State& state) {
+    RegisterGameTypes();
+    const Project project = Project::Load(SL_SOURCE_DIR);
+    const SceneEntry* entry = project.FindScene("Branch");
+    if (!entry) {
+        state.SkipWithError("no Branch in the project's list");
+        return;
+    }
+    const std::string file = project.ScenePath(*entry);
+    AssetNameCache cache;
+    size_t names = 0;
+    for (auto _ : state) {
+        const AssetNames found =
+            state.range(0) == 0
+                ? ScanAssetNames(file, project.ScenesDir(), SpriteLibrary::Root())
+                : cache.Names(file, project.ScenesDir(), SpriteLibrary::Root());
+        names = found.sheets.size() + found.sounds.size();
+        benchmark::DoNotOptimize(names);
+    }
+    state.SetLabel(state.range(0) == 0 ? "scanned" : "kept");
+    state.counters["names"] = static_cast<double>(names);
+}
+BENCHMARK(BM_ReloadAssetNames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

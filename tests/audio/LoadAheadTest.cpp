@@ -5,6 +5,7 @@
 #include "audio/AudioCue.h"
 #include "audio/AudioFixture.h"
 #include "data/TempTree.h"
+#include "platform/app/AssetNameCache.h"
 #include "platform/app/AssetsAhead.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/SoundFile.h"
@@ -15,6 +16,9 @@
 #include "support/PngBytes.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace sl;
 using sl::test::AudioFixture;
@@ -138,4 +142,52 @@ TEST_F(LoadAhead, TheScenesAndItsTemplatesFilesAreDecodedBeforeTheyAreAskedFor) 
     for (const char* sound : {"sfx/one.wav", "sfx/two.wav"})
         EXPECT_TRUE(AudioClipLibrary::Get(sound)) << sound;
     EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+}
+
+// A scene loaded again (a restart, a rewind) takes the names its last scan found, without reading
+// its files, for as long as none of the files that scan looked at has changed: an edited
+// template, a file appearing where the scene's name could lead, or one going is scanned afresh.
+TEST_F(LoadAhead, ASceneLoadedAgainReusesItsScanUntilAFileItLookedAtChanges) {
+    AssetNameCache cache;
+    const std::string sceneFile = files.Path("scene.json"), assets = files.Path("assets");
+    const auto scanned = [&] { return ScanAssetNames(sceneFile, files.Dir(), assets); };
+    const auto has = [](const AssetNames& names, const std::string& sheet) {
+        return std::ranges::find(names.sheets, sheet) != names.sheets.end();
+    };
+    EXPECT_EQ(cache.Names(sceneFile, files.Dir(), assets), scanned());
+    EXPECT_EQ(cache.Names(sceneFile, files.Dir(), assets), scanned());
+    EXPECT_EQ(cache.Reused(), 1u) << "nothing changed: the scan is kept";
+
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+        const char* sheet;
+        bool named;
+    };
+    const Edit edits[] = {
+        {"a template edited",
+         [&] {
+             files.Write("templates/thing.json",
+                         R"({"object": {"name": "Thing", "components": [
+                             {"type": "SpriteRenderer", "sprite": "sprites/d.png"}]}})");
+         },
+         "sprites/d.png", true},
+        {"a file appearing where a name could lead",
+         [&] {
+             files.Write("assets/templates/thing.json",
+                         R"({"object": {"components": [{"sprite": "sprites/e.png"}]}})");
+         },
+         "sprites/e.png", true},
+        {"a template gone", [&] { std::filesystem::remove(files.Path("templates/thing.json")); },
+         "sprites/d.png", false},
+    };
+    for (const Edit& edit : edits) {
+        edit.make();
+        const AssetNames names = cache.Names(sceneFile, files.Dir(), assets);
+        EXPECT_EQ(names, scanned()) << edit.what;
+        EXPECT_EQ(has(names, edit.sheet), edit.named) << edit.what;
+        EXPECT_EQ(cache.Reused(), 1u) << edit.what << " is scanned again";
+    }
+    EXPECT_EQ(cache.Names(sceneFile, files.Dir(), assets), scanned());
+    EXPECT_EQ(cache.Reused(), 2u);
 }

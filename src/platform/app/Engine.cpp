@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/AssetNameCache.h"
 #include "platform/app/AssetsAhead.h"
 #include "platform/app/Trace.h"
 #include "platform/base/JobPool.h"
@@ -18,7 +19,8 @@ namespace sl {
 
 Engine::Engine(EngineSettings settings)
     : m_clock(settings.clock), m_templates(std::make_unique<TemplateStore>()),
-      m_loadPool(std::make_unique<JobPool>(LoadThreads())) {
+      m_loadPool(std::make_unique<JobPool>(LoadThreads())),
+      m_assetNames(std::make_unique<AssetNameCache>()) {
     Services& services = m_scene.GetServices();
     services.Set(this);
     services.Set(&m_clock);
@@ -203,7 +205,7 @@ StagedScene Engine::StageFrom(const std::string& name, const std::string& file,
                               const std::string& rootDir) {
     const Scope scope(*this); // on the thread that stages, which may be another one
     auto staging = std::make_unique<Scene>(Scene::Kind::Inert);
-    if (m_loadPool) DecodeAssetsAhead(file, rootDir, *m_loadPool);
+    if (m_loadPool) DecodeAssetsAhead(file, rootDir, *m_loadPool, m_assetNames.get());
     try {
         sl::LoadScene(SceneSource{file, rootDir}, m_project.get(), *m_templates, *staging);
     } catch (const LoadError& e) {

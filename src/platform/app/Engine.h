@@ -19,6 +19,7 @@
 
 namespace sl {
 
+class AssetNameCache;
 class Project;
 class JobPool;
 class TemplateStore;
@@ -182,7 +183,8 @@ private:
     Scheduler m_scheduler{m_clock};
     RandomSource m_random;
     std::unique_ptr<TemplateStore> m_templates;
-    std::unique_ptr<JobPool> m_loadPool; // null: nothing decoded ahead
+    std::unique_ptr<JobPool> m_loadPool;          // null: nothing decoded ahead
+    std::unique_ptr<AssetNameCache> m_assetNames; // what each scene's loads decode ahead
     Scene m_scene{Scene::Kind::Live};
     std::shared_ptr<const Project> m_project;
     std::vector<EngineModule*> m_modules; // in phase order
