@@ -16,6 +16,7 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& b) {
 
 void ParticleEffect::Start() {
     m_particleSystem = GetComponent<ParticleSystem>();
+    m_renderer = GetComponent<ParticleSystemRenderer>();
     if (!m_free) PlayFromStart();
 }
 
@@ -73,9 +74,9 @@ void ParticleEffect::Update() {
 
 void ParticleEffect::LateUpdate() {
     const ParticleSystem* system = m_particleSystem.Get();
-    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    ParticleSystemRenderer* renderer = m_renderer.Get();
     if (!system || !renderer) return;
-    renderer->SetEnabled(system->GetParticles(m_particleBuffer.data(), 1) >= 1);
+    renderer->SetEnabled(system->ParticleCount() > 0);
 }
 
 } // namespace sl

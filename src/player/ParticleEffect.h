@@ -3,8 +3,7 @@
 // hides its renderer while it has no live particle.
 
 #include "platform/render/ParticleSystem.h"
-
-#include <array>
+#include "platform/render/ParticleSystemRenderer.h"
 
 namespace sl {
 
@@ -42,10 +41,9 @@ private:
     void PlayFromStart();
 
     Ref<ParticleSystem> m_particleSystem;
+    Ref<ParticleSystemRenderer> m_renderer; // shown while a particle lives
     bool m_pooled = false;
     bool m_free = false;
-    // Receives at most one particle: the renderer switch only asks whether any lives.
-    std::array<Particle, 1> m_particleBuffer{};
 };
 
 } // namespace sl
