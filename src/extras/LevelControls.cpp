@@ -64,8 +64,6 @@ Engine* LevelControls::OwnEngine() const {
 void LevelControls::Update() {
     ApplySavedVolumes();
     if (Input::GetButtonDown("Pause")) {
-        if (const Engine* engine = OwnEngine(); !engine || !engine->Resimulating())
-            m_pauseAsked = false;
         if (m_paused)
             m_closeWith = Item::Resume;
         else
@@ -95,9 +93,14 @@ void LevelControls::LateUpdate() {
     // Held here each frame, after SystemTime's own update, so the next frame has no scaled
     // time: no physics step and no timed sequence moves.
     if (m_paused || (m_rewind && m_rewind->Holding())) Time::setTimeScale(0);
-    // A hold of "Rewind" stands in for every other control, so the press waits until the
-    // rewind keeps a frame again.
-    if (m_pauseAsked && !m_paused) PressPause();
+    // A hold of "Rewind" stands in for every other control, so the asked press comes again
+    // until the game is paused (a replay's pauses are the record's, not the player's).
+    if (const Engine* engine = OwnEngine(); m_pauseAsked && !(engine && engine->Resimulating())) {
+        if (m_paused)
+            m_pauseAsked = false;
+        else
+            PressPause();
+    }
 }
 
 void LevelControls::OnFocus(bool hasFocus) {

@@ -265,6 +265,31 @@ INSTANTIATE_TEST_SUITE_P(
                              true}),
     [](const testing::TestParamInfo<PauseWay>& i) { return std::string(i.param.name); });
 
+// A focus loss during a hold asks for a pause; a later step back that lands on a paused moment
+// answers it, so once the player resumes no pause is left over.
+TEST_F(RewindHold, AFocusLossAnsweredByAPausedMomentLeavesNoPauseAfterTheResume) {
+    Load("Level");
+    Axis("Horizontal", 1);
+    Frames(20);
+    Press("Pause");
+    Frames(60); // paused from the 21st frame to the 80th
+    Press("Pause");
+    Frames(70);
+    ASSERT_FALSE(controls->IsPaused());
+    Key("Backspace", true);
+    Frames(1); // a second back: unpaused still
+    ASSERT_FALSE(controls->IsPaused());
+    engine.SetFocus(false);
+    Frames(30); // another second back, into the pause
+    ASSERT_TRUE(controls->IsPaused());
+    Key("Backspace", false);
+    engine.SetFocus(true);
+    Frames(2);
+    Press("Jump"); // the overlay's Resume
+    Frames(5);
+    EXPECT_FALSE(controls->IsPaused()) << "resumed for good";
+}
+
 // A component of the test's own with level-data fields of several kinds, none of which the
 // hash knew by name.
 struct Gauge {
