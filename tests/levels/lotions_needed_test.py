@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True  # nothing is written into the source tree
 sys.path.insert(0, os.path.join(SOURCE, "scenes"))
 import make_levels  # noqa: E402  (the level maps)
 
-LEVELS = {"Lotion": "Summit", "Summit": "Branch"}  # each with the scene after it
+LEVELS = {"Lotion": "Summit", "Summit": "Branch", "Finale": "Ending"}  # each with the next scene
 FRAMES = 1500
 
 
@@ -91,7 +91,7 @@ def main():
     for fault in faults:
         print("FAIL: " + fault)
     if not faults:
-        print("ok: %s need every lotion they hold" % " and ".join(LEVELS))
+        print("ok: %s need every lotion they hold" % ", ".join(LEVELS))
     return 1 if faults else 0
 
 
