@@ -48,7 +48,8 @@ public:
 };
 
 TEST_P(RewindSolution, ReturnsToTheRecordedStateAtSeveralPoints) {
-    if (!engine.GetProject()->FindScene(GetParam())) GTEST_SKIP() << "no such level";
+    ASSERT_TRUE(engine.GetProject()->FindScene(GetParam()))
+        << "tests/solutions/" << GetParam() << ".input: no such scene in the project";
     const int played = Play(3600, nullptr) - 1; // the frames before the one that loads
     ASSERT_GT(played, 8);
     std::map<size_t, uint64_t> hashes;
