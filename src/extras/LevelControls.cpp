@@ -176,14 +176,15 @@ std::string LevelControls::VolumePercent(int audioType) {
 }
 
 void LevelControls::ApplySavedVolumes() {
-    // Once the game's audio exists; a run that keeps nothing starts at the defaults.
+    // Once the game's audio exists. A run that keeps nothing, and a volume the player never
+    // set, start at the project's mix.
     if (m_volumesApplied || !SystemAudio::HasInstance()) return;
     m_volumesApplied = true;
     if (!Progress::Kept()) return;
     const PlayerSettings settings = Progress::Settings();
     for (const auto& [type, volume] : {std::pair{AudioCue::Music, settings.musicVolume},
                                        std::pair{AudioCue::Sound, settings.soundVolume}})
-        SystemAudio::SetVolume(type, volume < kVolumeStep / 2 ? kVolumeOff : volume);
+        if (volume) SystemAudio::SetVolume(type, *volume < kVolumeStep / 2 ? kVolumeOff : *volume);
 }
 
 void LevelControls::OpenSettings() {

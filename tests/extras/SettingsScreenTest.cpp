@@ -52,7 +52,7 @@ TEST_F(Settings, ChangesApplyAtOnceAreSavedAndBackReturnsToTheMenu) {
     EXPECT_EQ(ExpectRowsApart(Screen()->Rows()), 18) << "the names and values in columns apart";
 
     const SaveData saved = SaveFile(folder.Dir()).Load();
-    EXPECT_NEAR(saved.settings.soundVolume, 0.9f, 1e-4f);
+    EXPECT_NEAR(saved.settings.soundVolume.value_or(-1), 0.9f, 1e-4f);
     EXPECT_EQ(saved.settings.touchButtons, TouchButtons::Always);
 
     Tap("Crouch");

@@ -15,9 +15,12 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextWidth.h"
+#include "platform/save/SaveFile.h"
+#include "platform/save/SaveStore.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sl::test {
@@ -117,6 +120,58 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    0.5f}),
     [](const testing::TestParamInfo<VolumeCase>& i) { return std::string(i.param.name); });
+
+// Every start plays the project's mix (its audio template: music at half, sounds at full)
+// until the player sets a volume: without a save, with a new one, with one another change
+// wrote, and with an old file that lacks the field.
+struct StartCase {
+    const char* name;
+    bool kept; // a save folder, or --no-save
+    void (*prepare)(TempTree& folder);
+    float music, sound; // the volumes the game starts at
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VolumesAtStart : public ExtrasScene, public testing::WithParamInterface<StartCase> {
+public:
+    VolumesAtStart() : ExtrasScene(SL_SOURCE_DIR, "Title") {}
+    TempTree folder;
+    std::optional<SaveStore> store;
+};
+
+TEST_P(VolumesAtStart, AreTheProjectsMixUntilThePlayerSetsOne) {
+    const StartCase& c = GetParam();
+    c.prepare(folder);
+    if (c.kept) store.emplace(engine, folder.Dir());
+    Frames(2);
+    EXPECT_FLOAT_EQ(SystemAudio::GetVolume(AudioCue::Music), c.music);
+    EXPECT_FLOAT_EQ(SystemAudio::GetVolume(AudioCue::Sound), c.sound);
+}
+
+void Nothing(TempTree&) {}
+void AnotherSetting(TempTree& folder) {
+    SaveData d;
+    d.settings.touchButtons = TouchButtons::Always;
+    ASSERT_TRUE(SaveFile(folder.Dir()).Store(d));
+}
+void OldFile(TempTree& folder) {
+    folder.Write("save.json", R"({"version": 1, "levels": {}, "settings": {"soundVolume": 0.8}})");
+}
+void ChosenMusic(TempTree& folder) {
+    folder.Write("save.json", R"({"version": 1, "settings": {"musicVolume": 0.3}})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, VolumesAtStart,
+    testing::Values(StartCase{"NoSave", false, Nothing, 0.5f, 1},
+                    StartCase{"NewSave", true, Nothing, 0.5f, 1},
+                    StartCase{"SavedByAnotherSetting", true, AnotherSetting, 0.5f, 1},
+                    StartCase{"OldFileWithoutTheField", true, OldFile, 0.5f, 0.8f},
+                    StartCase{"MusicChosen", true, ChosenMusic, 0.3f, 1}),
+    [](const testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
 
 // The volume keys show the new level for a moment, while paused too.
 class VolumeKeys : public ExtrasScene {};

@@ -230,8 +230,8 @@ TEST_F(ProgressRun, AKillDuringSavesLeavesTheOldFileOrTheNew) {
         EXPECT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
         EXPECT_FALSE(std::filesystem::exists(folder + "/save.json.bad"));
         // A run starts at the volume the last one saved and steps it by tenths.
-        const float tenths = d.settings.soundVolume * 10;
-        EXPECT_NEAR(tenths, std::round(tenths), 1e-3f) << d.settings.soundVolume;
+        const float tenths = d.settings.soundVolume.value_or(1) * 10;
+        EXPECT_NEAR(tenths, std::round(tenths), 1e-3f) << tenths;
     }
 }
 

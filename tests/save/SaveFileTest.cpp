@@ -58,8 +58,8 @@ TEST(SaveFile, WhatIsStoredLoadsBackAndAMissingFileGivesDefaults) {
     EXPECT_EQ(back.levels.at("Walk").bestSeconds, 6.25);
     EXPECT_EQ(back.levels.at("Reach").fewestBlocks, 3);
     const sl::PlayerSettings& s = back.settings;
-    EXPECT_FLOAT_EQ(s.musicVolume, 0.3f);
-    EXPECT_EQ(s.soundVolume, 0);
+    EXPECT_EQ(s.musicVolume, 0.3f);
+    EXPECT_EQ(s.soundVolume, 0.0f);
     EXPECT_TRUE(s.fullscreen);
     EXPECT_EQ(s.windowWidth, 900);
     EXPECT_EQ(s.scaling, sl::Scaling::Fit);
@@ -110,7 +110,7 @@ TEST(SaveFile, ABadFieldKeepsItsDefaultAndTheRestStillCounts) {
     EXPECT_EQ(d.levels.count("Reach"), 0u);
     EXPECT_EQ(d.levels.at("Climb").bestSeconds, 9.5);
     EXPECT_EQ(d.levels.at("Climb").fewestBlocks, 0);
-    EXPECT_EQ(d.settings.musicVolume, 1);
+    EXPECT_EQ(d.settings.musicVolume, std::nullopt) << "the project's mix";
     EXPECT_EQ(d.settings.soundVolume, 0.5f);
     EXPECT_FALSE(d.settings.fullscreen);
     EXPECT_EQ(d.settings.windowWidth, 800);

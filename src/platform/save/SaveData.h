@@ -5,6 +5,7 @@
 #include "platform/input/TouchVisibility.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ inline TouchMode ToTouchMode(TouchButtons setting) {
 }
 
 struct PlayerSettings {
-    float musicVolume = 1; // 0..1
-    float soundVolume = 1; // 0..1
+    // 0..1; none until the player sets one: the project's mix (its audio system's volumes).
+    std::optional<float> musicVolume;
+    std::optional<float> soundVolume;
     bool fullscreen = false;
     int windowWidth = 0, windowHeight = 0; // 0: the default size
     Scaling scaling = Scaling::Whole;

@@ -46,13 +46,11 @@ public:
 
     template <class T>
     void Number(const char* key, T& out, T lo, T hi) {
-        const json* v = Find(key);
-        if (!v) return;
-        if (!v->is_number()) return Bad(key, "is not a number");
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
-            return Bad(key, "is out of range");
-        out = static_cast<T>(d);
+        if (const std::optional<T> read = ReadNumber(key, lo, hi)) out = *read;
+    }
+    template <class T>
+    void Number(const char* key, std::optional<T>& out, T lo, T hi) {
+        if (const std::optional<T> read = ReadNumber(key, lo, hi)) out = read;
     }
     void Bool(const char* key, bool& out) {
         const json* v = Find(key);
@@ -104,6 +102,19 @@ public:
     }
 
 private:
+    template <class T>
+    std::optional<T> ReadNumber(const char* key, T lo, T hi) {
+        const json* v = Find(key);
+        if (!v) return std::nullopt;
+        const double d = v->is_number() ? v->get<double>() : 0;
+        if (!v->is_number())
+            Bad(key, "is not a number");
+        else if (!std::isfinite(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi))
+            Bad(key, "is out of range");
+        else
+            return static_cast<T>(d);
+        return std::nullopt;
+    }
     const json* Find(const char* key) {
         m_known.insert(key);
         const auto it = m_object.find(key);
@@ -229,13 +240,14 @@ json Write(const SaveData& data) {
     for (const auto& [name, r] : data.levels)
         levels[name] = {{"bestSeconds", r.bestSeconds}, {"fewestBlocks", r.fewestBlocks}};
     const PlayerSettings& s = data.settings;
-    json settings = {{"musicVolume", s.musicVolume},
-                     {"soundVolume", s.soundVolume},
-                     {"fullscreen", s.fullscreen},
+    json settings = {{"fullscreen", s.fullscreen},
                      {"windowWidth", s.windowWidth},
                      {"windowHeight", s.windowHeight},
                      {"scaling", kScalingNames[static_cast<int>(s.scaling)]},
                      {"touchButtons", kTouchNames[static_cast<int>(s.touchButtons)]}};
+    // A volume the player never set is left out: the project's mix applies.
+    if (s.musicVolume) settings["musicVolume"] = *s.musicVolume;
+    if (s.soundVolume) settings["soundVolume"] = *s.soundVolume;
     if (!s.controls.empty()) settings["bindings"] = WriteControls(s.controls);
     return {{"version", SaveData::kVersion}, {"levels", levels}, {"settings", settings}};
 }
