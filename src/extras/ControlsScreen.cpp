@@ -25,6 +25,16 @@ bool WindowKey(Key key) {
     return key == Key::F1 || key == Key::F11;
 }
 
+// The controller's way out of the wait, for a player with no keyboard, mouse or touch screen.
+constexpr PadButton kPadCancel = PadButton::Back;
+
+// The ways out of the wait, in the words of the device in use.
+std::string CancelWords() {
+    if (Input::DeviceInUse() == InputDevice::Controller)
+        return PadWords(kPadCancel) + " on the controller cancels";
+    return "Esc, a click or a tap cancels";
+}
+
 // Without an input system there is nothing to remap: only Reset and Back show.
 const Bindings* InForce() {
     const InputSystem* input = InputSystem::Current();
@@ -92,7 +102,7 @@ void ControlsScreen::Choose(InputSystem& input) {
     if (m_cursor < static_cast<int>(m_controls.size())) {
         input.Capture().Start();
         m_waiting = true;
-        m_message = "Esc, a click or a tap cancels";
+        m_message = CancelWords();
         return;
     }
     // "Reset to defaults"
@@ -114,7 +124,12 @@ void ControlsScreen::Wait(InputSystem& input) {
     const std::optional<CapturedPress> press = input.Capture().Take();
     if (!press) return;
     m_waiting = false;
-    m_message = press->key == Key::Escape ? "Not changed" : Bind(input, *press);
+    if (press->key == Key::Escape)
+        m_message = "Not changed";
+    else if (press->pad == kPadCancel)
+        m_message = "Not changed: " + PadWords(kPadCancel) + " on a controller cancels";
+    else
+        m_message = Bind(input, *press);
 }
 
 std::string ControlsScreen::Bind(InputSystem& input, const CapturedPress& press) {

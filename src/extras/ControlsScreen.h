@@ -3,9 +3,10 @@
 // button, each side of each axis) with its keys and controller buttons, then "Reset to
 // defaults" and "Back", as a table: names, keys and controller buttons in columns. Jump (or a click
 // or tap) on a control waits for the next key or controller button and binds it in place of the
-// control's keys or buttons; Escape, a click or a tap cancels. A key or button another control
-// holds is refused with a short message, so no control is ever left without one. Each change
-// applies at once and is saved.
+// control's keys or buttons; Escape, a controller's Back, a click or a tap cancels (the message
+// line names the way for the device in use). A key or button another control holds is refused
+// with a short message, so no control is ever left without one. Each change applies at once
+// and is saved.
 
 #include "core/MenuRow.h"
 #include "core/MenuScroll.h"

@@ -202,18 +202,26 @@ class RemapDevices : public Remap {
 public:
     static void SetUpTestSuite() { DevicePresses::UseDummyDrivers(); }
     RemapDevices() : Remap(true) { input.SetWindowSize(Canvas::kWidth, Canvas::kHeight); }
-    // The pause menu, its settings, their controls screen, by the keyboard's arrows and Space.
-    void OpenControlsByKeys() {
-        press.Key(sl::Key::P);
+    // A key, or once a controller is attached its button.
+    void Push(sl::Key key, PadButton button) {
+        if (pad >= 0)
+            press.Pad(pad, button);
+        else
+            press.Key(key);
+    }
+    // The pause menu, its settings, their controls screen, by the keyboard's P, arrows and
+    // Space, or the controller's Start, d-pad and A.
+    void OpenControlsByPresses() {
+        Push(sl::Key::P, PadButton::Start);
         ASSERT_TRUE(controls->IsPaused());
         while (controls->Selected() != LevelControls::Item::Settings)
-            press.Key(sl::Key::Down);
-        press.Key(sl::Key::Space);
+            Push(sl::Key::Down, PadButton::DPadDown);
+        Push(sl::Key::Space, PadButton::A);
         SettingsScreen* settings = engine.GetScene().FindFirst<SettingsScreen>();
         ASSERT_NE(settings, nullptr);
         while (settings->Selected() != SettingsScreen::Line::Controls)
-            press.Key(sl::Key::Down);
-        press.Key(sl::Key::Space);
+            Push(sl::Key::Down, PadButton::DPadDown);
+        Push(sl::Key::Space, PadButton::A);
         ASSERT_NE(Screen(), nullptr);
     }
     DevicePresses press{[this](int n) { Frames(n); }, 1};
@@ -221,7 +229,7 @@ public:
 };
 
 TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
-    OpenControlsByKeys();
+    OpenControlsByPresses();
     if (HasFatalFailure()) return;
     for (int i = 0; i < 20 && !On("Jump"); ++i)
         press.Key(sl::Key::Down);
@@ -250,11 +258,40 @@ TEST_F(RemapDevices, AKeyAndAControllerButtonFromSdlsQueue) {
     EventInjector::DetachPad(pad);
 }
 
+// A player with only a controller: the wait names the controller's way out, Back, which cancels
+// and binds nothing (not even Restart, whose button it is).
+TEST_F(RemapDevices, TheControllersBackCancelsTheWaitAndIsNamedOnTheMessageLine) {
+    pad = EventInjector::AttachPad();
+    ASSERT_GE(pad, 0);
+    Frames(2);
+    OpenControlsByPresses();
+    if (HasFatalFailure()) return;
+    for (const char* control : {"Jump", "Restart"}) {
+        SCOPED_TRACE(control);
+        for (int i = 0; i < 20 && !On(control); ++i)
+            press.Pad(pad, PadButton::DPadDown);
+        press.Pad(pad, PadButton::A);
+        ASSERT_TRUE(Screen()->Waiting());
+        EXPECT_EQ(Message(), "Back on the controller cancels");
+        press.Pad(pad, PadButton::Back);
+        EXPECT_FALSE(Screen()->Waiting());
+        EXPECT_EQ(Message(), "Not changed: Back on a controller cancels");
+    }
+    EXPECT_EQ(input.Layer().GetBindings().buttons.at("Jump").pad,
+              std::vector<PadButton>{PadButton::A});
+    EXPECT_EQ(input.Layer().GetBindings().buttons.at("Restart").pad,
+              std::vector<PadButton>{PadButton::Back});
+    EXPECT_TRUE(SaveFile(folder.Dir()).Load().settings.controls.empty());
+    EXPECT_TRUE(controls->IsPaused()) << "the press reached no control";
+    EXPECT_NE(Screen(), nullptr);
+    EventInjector::DetachPad(pad);
+}
+
 // The window is the canvas's size, its middle at 0 with y up: row i of the controls is at
 // height kTop - kLineHeight i, and the table reaches from 230 pixels left of the middle to 160
 // right of it (a click up to 300 pixels either side picks the row).
 TEST_F(RemapDevices, AClickAnywhereAlongARowsColumnsPicksItsControl) {
-    OpenControlsByKeys();
+    OpenControlsByPresses();
     if (HasFatalFailure()) return;
     // Rows above the middle, so the list does not scroll.
     for (const auto& [x, row, control] :
