@@ -60,9 +60,10 @@ after(async () => {
   if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
 });
 
-// A page sized like a phone held sideways, touch on, its console lines collected; the sound
-// contexts it makes are listed in window.soundContexts.
-async function openPage(query = '') {
+// A page sized like a phone held sideways, touch on (or `viewport`), its console lines
+// collected; the sound contexts it makes are listed in window.soundContexts.
+async function openPage(query = '', viewport = { width: W, height: H, deviceScaleFactor: 1,
+  isMobile: true, hasTouch: true }) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
     const Native = window.AudioContext;
@@ -74,8 +75,7 @@ async function openPage(query = '') {
     };
     window.AudioContext.prototype = Native.prototype;
   });
-  await page.setViewport({ width: W, height: H, deviceScaleFactor: 1, isMobile: true,
-    hasTouch: true });
+  await page.setViewport(viewport);
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
@@ -168,6 +168,35 @@ test('the title is drawn in the canvas, with the colours of the native title', a
   const at = await waitFor('the title drawn', () => page.evaluate(() => window.titleDrawnAt),
     20000, lines);
   console.log(`figure: page start to title drawn ${Math.round(at)} ms`);
+  await page.close();
+});
+
+// Below the game's 640 x 360 the nearest-filtered text would lose whole columns of pixels: a
+// smaller window keeps the canvas (and its drawing buffer) at that size and scrolls to it; a
+// larger one is filled.
+test('the canvas is never smaller than the game, and fills a larger window', async () => {
+  const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
+  const { page, lines } = await openPage('', desktop(480, 270));
+  const canvasAt = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    const s = document.scrollingElement;
+    return { css: [r.width, r.height], buffer: [c.width, c.height],
+      scroll: [s.scrollWidth, s.scrollHeight] };
+  });
+  const settled = async (what, want) => waitFor(what, async () => {
+    const at = await canvasAt();
+    return want(at) ? at : null;
+  }, 20000, lines);
+  await waitFor('frames drawn', () => page.evaluate(() => window.stretchlingFrameTimes.length > 30),
+    20000, lines);
+  const small = await canvasAt();
+  assert.ok(small.css[0] >= W && small.css[1] >= H, `canvas drawn at ${small.css}`);
+  assert.ok(small.buffer[0] >= W && small.buffer[1] >= H, `drawing buffer ${small.buffer}`);
+  assert.ok(small.scroll[0] >= W && small.scroll[1] >= H, `the page scrolls to ${small.scroll}`);
+  await page.setViewport(desktop(1000, 600));
+  const large = await settled('the canvas to fill the window', (at) => at.buffer[0] === 1000);
+  assert.deepEqual(large, { css: [1000, 600], buffer: [1000, 600], scroll: [1000, 600] });
   await page.close();
 });
 
