@@ -36,10 +36,18 @@ std::shared_ptr<const Project> FixtureProject() {
 
 enum class Play { Idle, Busy };
 
-struct PlayedLevel {
-    bench::HeadlessGame game{FixtureProject()};
+// The game's own project, its levels, sheets and sounds.
+std::shared_ptr<const Project> GameProject() {
+    RegisterGameTypes();
+    return std::make_shared<const Project>(Project::Load(SL_SOURCE_DIR));
+}
 
-    PlayedLevel(const std::string& scene, int frames, Play play, bool jitter) {
+struct PlayedLevel {
+    bench::HeadlessGame game;
+
+    PlayedLevel(const std::string& scene, int frames, Play play, bool jitter,
+                std::shared_ptr<const Project> project = FixtureProject())
+        : game(std::move(project)) {
         game.engine.SetDrawing(false);
         game.LoadScene(scene);
         LevelControls::Create(game.engine);
@@ -104,6 +112,28 @@ void BM_RewindStepAfterHalfAnHour(benchmark::State& state) {
 }
 BENCHMARK(BM_RewindStepAfterHalfAnHour)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same on a level of the game with its music, ambience and particle effects: a step back
+// after ten minutes of standing on Branch (35,940 frames played again).
+void BM_RewindStepAfterTenMinutesOnBranch(benchmark::State& state) {
+    constexpr int kTenMinutes = 10 * 60 * 60;
+    PlayedLevel level("Branch", kTenMinutes, Play::Idle, true, GameProject());
+    LevelRewind* rewind = LevelRewind::Current();
+    if (!rewind || rewind->Frames() != static_cast<size_t>(kTenMinutes)) {
+        state.SkipWithError("Branch did not last ten minutes");
+        return;
+    }
+    const size_t target = rewind->Record().StepBack(rewind->Frames(), LevelRewind::kStepBack);
+    for (auto _ : state) {
+        rewind->RewindTo(target);
+        benchmark::DoNotOptimize(rewind->Frames());
+    }
+    state.counters["frames"] = static_cast<double>(target);
+    state.counters["us_per_frame"] =
+        benchmark::Counter(static_cast<double>(target) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RewindStepAfterTenMinutesOnBranch)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Plays half an hour (the time is the play's, not the figure); the counters are the figure.
 void BM_RewindMemoryOverHalfAnHour(benchmark::State& state) {
     const bool busy = state.range(0) != 0;
@@ -160,9 +190,8 @@ void BM_ReloadAssetNames(benchmark::State& state) {
     size_t names = 0;
     for (auto _ : state) {
         const AssetNames found =
-            state.range(0) == 0
-                ? ScanAssetNames(file, project.ScenesDir(), SpriteLibrary::Root())
-                : cache.Names(file, project.ScenesDir(), SpriteLibrary::Root());
+            state.range(0) == 0 ? ScanAssetNames(file, project.ScenesDir(), SpriteLibrary::Root())
+                                : cache.Names(file, project.ScenesDir(), SpriteLibrary::Root());
         names = found.sheets.size() + found.sounds.size();
         benchmark::DoNotOptimize(names);
     }
