@@ -171,9 +171,9 @@ test('the title is drawn in the canvas, with the colours of the native title', a
   await page.close();
 });
 
-// Below the game's 640 x 360 the nearest-filtered text would lose whole columns of pixels: a
-// smaller window keeps the canvas (and its drawing buffer) at that size and scrolls to it; a
-// larger one is filled.
+// Below the game's 640 x 360 the nearest-filtered text would lose whole columns of pixels: with
+// a mouse, a smaller window keeps the canvas (and its drawing buffer) at that size and scrolls
+// to it; a larger one is filled.
 test('the canvas is never smaller than the game, and fills a larger window', async () => {
   const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
   const { page, lines } = await openPage('', desktop(480, 270));
@@ -198,6 +198,16 @@ test('the canvas is never smaller than the game, and fills a larger window', asy
   const large = await settled('the canvas to fill the window', (at) => at.buffer[0] === 1000);
   assert.deepEqual(large, { css: [1000, 600], buffer: [1000, 600], scroll: [1000, 600] });
   await page.close();
+  // A touch screen that small keeps the whole picture: a part scrolled away could not be
+  // reached, the canvas taking the touches.
+  const phone = await openPage('', { width: 480, height: 270, deviceScaleFactor: 1,
+    isMobile: true, hasTouch: true });
+  const fits = await waitFor('the canvas to fit the touch screen', () => phone.page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return r.width === 480 && r.height === 270 ? [r.width, r.height] : null;
+  }), 20000, phone.lines);
+  assert.deepEqual(fits, [480, 270]);
+  await phone.page.close();
 });
 
 test('the download is the page, the script, the module and the data, compressed', () => {
