@@ -646,6 +646,8 @@ LEVELS += [
         "#.....##########.....#",
         "#.....WWWWWWWWWW.....#",
         "#.P...............G..#",
+        "#########..###..######",
+        "#########XX###XX######",
         "######################",
     ])),
     ("Lotion", dict(hint="Three blocks cannot bridge this pit. Lotion makes room for one more.",
