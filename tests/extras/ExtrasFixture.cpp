@@ -69,6 +69,15 @@ void ExtrasScene::Load(const std::string& scene) {
     if (!engine.LoadScene(scene, &error)) throw std::runtime_error(error);
 }
 
+void ExtrasScene::WalkIntoTheHazard() {
+    Load("Hazard");
+    Axis("Horizontal", 1);
+    for (int frames = 0; !ThePlayer()->IsDead() && frames < 300; ++frames)
+        Frames(1);
+    ASSERT_TRUE(ThePlayer()->IsDead());
+    Axis("Horizontal", 0);
+}
+
 void ExtrasScene::Frames(int n) {
     for (int i = 0; i < n; ++i) {
         engine.RunFrame(kFrame);

@@ -48,6 +48,9 @@ public:
 
     Player* ThePlayer() { return engine.GetScene().FindFirst<Player>(); }
     Rigidbody2D* PlayerBody();
+    /// Loads "Hazard" and walks right into its spikes until the player dies (at most 300
+    /// frames), then lets go of the walk so that the reloaded level stays alive.
+    void WalkIntoTheHazard();
 
     /// The fixture levels' sounds, written as steady tones (win 1 s, lose 0.5 s, door 0.1 s).
     TempTree assets;

@@ -68,13 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 using TheDeath = ExtrasScene;
 
 TEST_F(TheDeath, CanBeRewoundUntilItsLevelLoadsAgain) {
-    Load("Hazard");
-    Axis("Horizontal", 1);
-    int frames = 0;
-    while (!ThePlayer()->IsDead() && frames++ < 300)
-        Frames(1);
-    ASSERT_TRUE(ThePlayer()->IsDead());
-    Axis("Horizontal", 0);
+    ASSERT_NO_FATAL_FAILURE(WalkIntoTheHazard());
     Frames(20); // into the death's sequence
     Key("Backspace", true);
     Frames(1);

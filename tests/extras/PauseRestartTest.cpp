@@ -98,13 +98,7 @@ TEST_F(Pause, FreezesTheBodyAndTheClockWhileTheOverlayRunsAndResumeRestoresTheVe
 }
 
 TEST_F(Pause, HoldsTheDeathSequenceUntilResumed) {
-    Load("Hazard");
-    Axis("Horizontal", 1);
-    int frames = 0;
-    while (!ThePlayer()->IsDead() && frames++ < 300)
-        Frames(1);
-    ASSERT_TRUE(ThePlayer()->IsDead());
-    Axis("Horizontal", 0); // so that the reloaded level stays alive
+    ASSERT_NO_FATAL_FAILURE(WalkIntoTheHazard());
     Press("Pause");
     Frames(300); // far longer than the death sequence
     EXPECT_EQ(trace.Count("scene", "\"name\":\"Hazard\""), 1) << "no reload while paused";
