@@ -127,7 +127,8 @@ TEST_F(SpriteDraw, MissingOrBrokenFilesGiveAPlaceholderAndOneErrorLine) {
     WriteSheet("ok", 4, 4, kRed, kRed);
     WriteSheet("odd", 4, 4, kRed, kRed);
     WriteFile("sprites/odd.json", R"({"frames": {"short": {"rect": [0, 0, 4]},
-        "word": {"rect": [0, 0, "4", 4]}, "tilted": {"rect": [0, 0, 4, 4], "pivot": [0]}}})");
+        "word": {"rect": [0, 0, "4", 4]}, "tilted": {"rect": [0, 0, 4, 4], "pivot": [0]},
+        "halves": {"rect": [0.5, 0.5, 3.5, 3.5]}, "inner": {"rect": [0.5, 0, 3, 4]}}})");
     struct Case {
         std::string reference, mentions;
     } cases[] = {{"sprites/missing.png", "file not found"},
@@ -136,7 +137,10 @@ TEST_F(SpriteDraw, MissingOrBrokenFilesGiveAPlaceholderAndOneErrorLine) {
                  {"../outside.png", "inside assets/"},
                  {"sprites/odd.png#short", "frames.short.rect: expected a list of 4 numbers"},
                  {"sprites/odd.png#word", "frames.word.rect[2]: expected a number"},
-                 {"sprites/odd.png#tilted", "frames.tilted.pivot: expected a list of 2 numbers"}};
+                 {"sprites/odd.png#tilted", "frames.tilted.pivot: expected a list of 2 numbers"},
+                 // Inside the sheet as read, but its whole pixels (half pixels round outwards)
+                 // reach a column and a row past it.
+                 {"sprites/odd.png#halves", "lies outside"}};
     for (const Case& c : cases) {
         lines.clear();
         const Sprite s = Sprite::Load(c.reference);
@@ -147,6 +151,7 @@ TEST_F(SpriteDraw, MissingOrBrokenFilesGiveAPlaceholderAndOneErrorLine) {
         Sprite::Load(c.reference); // cached: no second line
         EXPECT_EQ(lines.size(), 1u);
     }
+    EXPECT_FALSE(Sprite::Load("sprites/odd.png#inner").IsPlaceholder()); // rounds to 1..4
     Log::SetSink({});
     AddSprite("Placeholder", "sprites/missing.png", {0, 0});
     Draw(); // draws the checker rather than failing

@@ -176,6 +176,18 @@ void ReadFrameList(const std::string& listFile, const std::string& frameName, Sp
     }
 }
 
+// Whether the frame's rectangle lies in its sheet, both as read and in the whole pixels it is
+// drawn from: edges on half pixels round outwards and could reach a row or column past the sheet.
+bool InsideSheet(const SpriteFrame& frame) {
+    const Rect& r = frame.pixels;
+    const int w = frame.sheet->Width(), h = frame.sheet->Height();
+    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.XMax() > static_cast<float>(w) ||
+        r.YMax() > static_cast<float>(h))
+        return false;
+    const SDL_Rect whole = SourceRect(frame);
+    return whole.x + whole.w <= w && whole.y + whole.h <= h;
+}
+
 Sprite LoadSprite(const std::string& reference) {
     const size_t hash = reference.find('#');
     const std::string path = reference.substr(0, hash);
@@ -207,10 +219,7 @@ Sprite LoadSprite(const std::string& reference) {
     } catch (const LoadError& e) {
         return Placeholder(reference, e.what());
     }
-    const Rect& r = frame->pixels;
-    if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
-        r.XMax() > static_cast<float>(sheet->Width()) ||
-        r.YMax() > static_cast<float>(sheet->Height()))
+    if (!InsideSheet(*frame))
         return Placeholder(reference, "frame rectangle lies outside " + file.string());
     return Finished(frame);
 }
