@@ -304,10 +304,12 @@ def level(name, rows, next_scene, hint, max_blocks=4, multilimb=False, hud_note=
                                  {"name": "Empty", "id": e, "position": [0, -16], "components": [
                                      {"type": "SpriteRenderer", "sprite": sprite("carry", empty),
                                       "sortingOrder": -1}]},
+                                 # Filled, it draws over the body: a block standing on the
+                                 # place would hide that its thing is there.
                                  {"name": "Full", "id": f, "position": [0, -16], "active": False,
                                   "components": [
                                       {"type": "SpriteRenderer", "sprite": sprite("carry", full),
-                                       "sortingOrder": -1}]}]})
+                                       "sortingOrder": 12}]}]})
             elif ch == "D":
                 objs.append({"name": "Diner", "layer": "Default", "position": [x, y0 + 10],
                              "components": [

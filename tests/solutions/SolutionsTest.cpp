@@ -410,6 +410,26 @@ TEST_P(LevelShot, TheLastFrameOfTheLevelIsFadedToBlack) {
     EXPECT_EQ(Brightness(*c), 0);
 }
 
+// A filled place draws over the body: in Branch and Fork a block stands on the plate it filled,
+// and the cake must show there, not the block's orange.
+TEST(FilledPlace, ShowsOverTheBlockStandingOnIt) {
+    struct Case {
+        const char* scene;
+        int frame; // the solution's last press, the body at rest over the plate
+        int x, y;  // a point of the cake on the filled plate
+    };
+    for (const Case& k : {Case{"Branch", 131, 386, 190}, Case{"Fork", 91, 350, 198}}) {
+        const auto c = sl::test::GameShot(
+            "level_shots", std::string(k.scene) + "_filled.png", k.frame,
+            std::string("--headless --scene ") + k.scene + " --frames " + std::to_string(k.frame) +
+                " --input " SL_SOURCE_DIR "/tests/solutions/" + k.scene + ".input");
+        ASSERT_TRUE(c) << k.scene;
+        const sl::Color p = c->PixelAt(k.x, k.y);
+        EXPECT_TRUE(p.r > 0.9f && p.b > 0.6f)
+            << k.scene << ": (" << p.r << ", " << p.g << ", " << p.b << ") is not the cake";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelShot, testing::ValuesIn(Solutions()),
                          [](const testing::TestParamInfo<Solution>& p) {
                              return std::string(p.param.scene);
