@@ -93,14 +93,18 @@ TEST(CommandLine, BadArgumentsFailWithOneLine) {
     for (const std::string& args : std::vector<std::string>{
              "--frames", "--frames ten", "--dt 0", "--bogus", "--scene NoSuchScene --headless",
              "--headless --input " + Fixture("cli/bad.input"),
-             "--headless --trace /nonexistent-dir/trace.jsonl",
-             "--scene Title --scene-file x.json"}) {
+             "--headless --trace /nonexistent-dir/trace.jsonl", "--scene Title --scene-file x.json",
+             "--headless --frames 2 --screenshot 3:" + testing::TempDir() + "late.png"}) {
         const Result r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(Lines(r.err), 1u) << args << ": " << r.err;
     }
     EXPECT_THAT(RunGame("--headless --input " + Fixture("cli/bad.input")).err,
                 HasSubstr("bad.input:2: unknown event 'sideways'"));
+    // A screenshot of a frame the run never reaches is not left out in silence.
+    EXPECT_THAT(
+        RunGame("--headless --frames 2 --screenshot 3:" + testing::TempDir() + "late.png").err,
+        HasSubstr("late.png: not drawn, the run ended at frame 2"));
 }
 
 TEST(CommandLine, HelpAndScriptedRuns) {

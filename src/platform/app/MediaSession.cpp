@@ -136,8 +136,21 @@ bool MediaSession::Finish(std::string* error) {
         if (error) *error = "cannot write the recording " + m_parts->recordPath;
         recorded = false;
     }
-    // A screenshot that failed was logged when it was taken; it fails the run with no more.
-    return recorded && !(m_parts->render && m_parts->render->FailedScreenshots() > 0);
+    if (!recorded) return false;
+    if (!m_parts->render) return true;
+    // One that the run ended before is named here; a shot that failed was logged when taken.
+    const std::vector<std::string> unreached = m_parts->render->UnreachedScreenshots();
+    if (!unreached.empty()) {
+        if (error)
+            *error =
+                "--screenshot " + unreached.front() +
+                (unreached.size() > 1 ? " (and " + std::to_string(unreached.size() - 1) + " more)"
+                                      : "") +
+                ": not drawn, the run ended at frame " +
+                std::to_string(m_parts->engine->GetClock().FrameCount());
+        return false;
+    }
+    return m_parts->render->FailedScreenshots() == 0;
 }
 
 } // namespace sl

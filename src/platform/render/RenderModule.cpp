@@ -15,6 +15,14 @@ void RenderModule::AddScreenshot(uint64_t frame, std::string path) {
     m_screenshots.emplace(frame, std::move(path));
 }
 
+std::vector<std::string> RenderModule::UnreachedScreenshots() const {
+    std::vector<std::string> unreached;
+    const uint64_t last = m_host.GetClock().FrameCount();
+    for (auto it = m_screenshots.upper_bound(last); it != m_screenshots.end(); ++it)
+        unreached.push_back(std::to_string(it->first) + ":" + it->second);
+    return unreached;
+}
+
 void RenderModule::Fail(const std::string& error) {
     ++m_failed;
     Log::Error(error);

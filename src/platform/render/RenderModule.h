@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -30,6 +31,8 @@ public:
     SceneDrawer& Drawer() { return m_drawer; }
     /// How many screenshots could not be written (each was logged).
     int FailedScreenshots() const { return m_failed; }
+    /// The screenshots of frames after the one drawn last, "N:FILE" each: the run ended first.
+    std::vector<std::string> UnreachedScreenshots() const;
 
     ModulePhase Phase() const override { return ModulePhase::Draw; }
     void Draw() override;
