@@ -111,6 +111,7 @@ TEST(CommandLine, HelpAndScriptedRuns) {
     const Result help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_THAT(help.out, HasSubstr("--scene-file"));
+    EXPECT_THAT(help.out, HasSubstr("FRAME key KEY down|up")) << "the input script's format";
     const Result run = RunGame("--headless --frames 10 --input " + Fixture("cli/focus.input"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }

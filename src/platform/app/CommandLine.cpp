@@ -60,7 +60,14 @@ const char* CommandLine::Usage() {
            "  --debug-build       write the debug-build log lines\n"
            "  --check             load and check every scene of the project, then stop\n"
            "  --version           the game's version and the data folder it reads\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "scripted input (--input, --record): one event a line, # comments, frames from 1\n"
+           "  FRAME down NAME     hold a button of the input layer (Jump, ExpandUp, ...)\n"
+           "  FRAME up NAME       let it go\n"
+           "  FRAME axis NAME V   set an axis (Horizontal) to V in [-1, 1]; 0 hands it back\n"
+           "  FRAME key KEY down|up  an engine key (Escape, Left, A, ...)\n"
+           "  FRAME focus on|off  the window gains or loses focus\n"
+           "exit status: 0 a normal end, 2 a bad argument or a scene that fails to load\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
