@@ -101,6 +101,9 @@ TEST(CommandLine, BadArgumentsFailWithOneLine) {
     }
     EXPECT_THAT(RunGame("--headless --input " + Fixture("cli/bad.input")).err,
                 HasSubstr("bad.input:2: unknown event 'sideways'"));
+    EXPECT_THAT(RunGame("--headless --scene ../title").err,
+                HasSubstr("--scene ../title: " SL_SOURCE_DIR
+                          "/project.json lists no such scene (Title, Walk, "));
     // A screenshot of a frame the run never reaches is not left out in silence.
     EXPECT_THAT(
         RunGame("--headless --frames 2 --screenshot 3:" + testing::TempDir() + "late.png").err,

@@ -58,6 +58,15 @@ void DisconnectTrace(Scene& scene, Trace::StateWriterToken& sceneWriter) {
     Trace::Close();
 }
 
+// `--scene NAME` names a scene of the project's list; the line gives the list.
+std::string UnknownSceneLine(const std::string& name, const Project& project) {
+    std::string names;
+    for (const SceneEntry& e : project.scenes)
+        names += (names.empty() ? "" : ", ") + e.name;
+    return "--scene " + name + ": " + project.Dir() + "/project.json lists no such scene (" +
+           names + ")";
+}
+
 void ApplyInput(Engine& engine, InputSystem& input, std::span<const InputEvent> events) {
     for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::Focus) engine.SetFocus(e.on);
@@ -252,6 +261,8 @@ int Run(const CommandLine& cl) {
     } catch (const LoadError& e) {
         if (cl.sceneFile.empty() || cl.check) return Fail(e.what());
     }
+    if (!cl.scene.empty() && project && !project->FindScene(cl.scene))
+        return Fail(UnknownSceneLine(cl.scene, *project));
     if (cl.check) {
         // The project's bindings are refused here as play would refuse them.
         try {
