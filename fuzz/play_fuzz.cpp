@@ -1,19 +1,19 @@
-// A scene from the fuzz input, played: loaded, adopted and run for two seconds of frames with
-// physics, audio on a loopback device and scripted input. The input is the scene's text,
+// A scene from the fuzz input, played as the game binary plays it: every game component known,
+// the level controls (pause, restart, rewind) and the banner made for the run, then the scene
+// loaded, adopted and run for two seconds of frames with physics, audio on a loopback device
+// and scripted input. The input is the scene's text,
 // optionally followed by a line "%%" and an input script. A scene that fails to load must be
 // one LoadError line; a scene that loads must play without a sanitizer report.
-#include "audio/AudioTypes.h"
-#include "body/BodyTypes.h"
-#include "core/CoreTypes.h"
+#include "extras/GameTypes.h"
 #include "platform/app/Engine.h"
 #include "platform/app/ProjectSettings.h"
+#include "platform/app/Runner.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Project.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "player/PlayerTypes.h"
 
 #include "FuzzFile.h"
 
@@ -34,10 +34,7 @@ const sl::Project& FixtureProject() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sl::RegisterCoreTypes();
-    sl::RegisterAudioTypes();
-    sl::RegisterBodyTypes();
-    sl::RegisterPlayerTypes();
+    sl::RegisterGameTypes();
     // The scene's templates resolve beside it, as the fixture levels' do.
     std::error_code ec;
     std::filesystem::copy(SL_FIXTURES_DIR "/player/project/scenes/templates",
@@ -68,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sl::InputSystem input(engine, sl::Bindings::Defaults(), false);
     engine.AddModule(input);
     sl::AudioModule audio(engine, sl::AudioDevice::OpenLoopback());
+    sl::RunStartHook(engine);
     if (!engine.AdoptScene(engine.StageSceneFile(file), nullptr)) return 0;
     for (uint64_t frame = 1; frame <= kFrames && !engine.QuitRequested(); ++frame) {
         input.QueueScript(script.TakeFrame(frame));
