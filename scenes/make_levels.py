@@ -525,7 +525,8 @@ LEVELS += [
         "#######..#############",
         "######################",
     ])),
-    ("Reach", dict(hint="Do not jump under spikes. Grow {ExpandUp} up the shaft, then {ExpandRight}.",
+    ("Reach", dict(hint="Do not jump under spikes. Up the shaft with {ExpandUp}, then right "
+                        "with {ExpandRight}.",
                    max_blocks=5, rows=[
         "################",
         "#########......#",
