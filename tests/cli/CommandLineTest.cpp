@@ -110,6 +110,22 @@ TEST(CommandLine, BadArgumentsFailWithOneLine) {
         HasSubstr("late.png: not drawn, the run ended at frame 2"));
 }
 
+// A recording or a trace named like the script played, or like each other, would overwrite it.
+TEST(CommandLine, AnOutputOverTheScriptPlayedIsRefused) {
+    const std::string script = testing::TempDir() + "played.input";
+    const std::string text = "# kept\n5 down Jump\n6 up Jump\n";
+    std::ofstream(script) << text;
+    const std::string same = testing::TempDir() + "./played.input";
+    const std::string other = testing::TempDir() + "other.input";
+    for (const std::string& outputs : std::vector<std::string>{
+             "--record " + same, "--trace " + same, "--record " + other + " --trace " + other}) {
+        const Result r = RunGame("--headless --frames 3 --input " + script + " " + outputs);
+        EXPECT_EQ(r.exitCode, 2) << outputs;
+        EXPECT_THAT(r.err, HasSubstr("would overwrite the file of --")) << outputs;
+        EXPECT_EQ(Slurp(script), text) << outputs;
+    }
+}
+
 TEST(CommandLine, HelpAndScriptedRuns) {
     const Result help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);

@@ -3,6 +3,7 @@
 #include "platform/data/ParseNumber.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace sl {
@@ -33,6 +34,36 @@ void WindowSize(const std::string& text, int& width, int& height) {
     width = Number<int>("--window", text.substr(0, x));
     height = Number<int>("--window", text.substr(x + 1));
     if (width < 1 || height < 1) throw std::invalid_argument("--window expects a positive size");
+}
+
+// Whether two paths name one file, there already or not.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    if (std::filesystem::equivalent(a, b, ea)) return true;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && pa == pb;
+}
+
+// A file the run writes must not be one it reads (the script played would be lost to the
+// recording or the trace of its own run), nor the other written file.
+void RefuseOverwrites(const CommandLine& cl) {
+    using Named = std::pair<const char*, std::string>;
+    std::vector<Named> read = {
+        {"--input", cl.input}, {"--bindings", cl.bindings}, {"--scene-file", cl.sceneFile}};
+    std::vector<Named> written = {{"--record", cl.record}};
+    if (cl.trace != "-") written.push_back({"--trace", cl.trace});
+    for (const auto& shot : cl.screenshots)
+        written.push_back({"--screenshot", shot.second});
+    for (size_t w = 0; w < written.size(); ++w) {
+        const auto& [option, file] = written[w];
+        if (file.empty()) continue;
+        for (const auto& [other, otherFile] : read)
+            if (!otherFile.empty() && SameFile(file, otherFile))
+                throw std::invalid_argument(std::string(option) + " " + file +
+                                            " would overwrite the file of " + other);
+        read.push_back(written[w]);
+    }
 }
 
 } // namespace
@@ -127,6 +158,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument("--scene and --scene-file exclude each other");
     if (cl.noSave && !cl.saveDir.empty())
         throw std::invalid_argument("--save-dir and --no-save exclude each other");
+    RefuseOverwrites(cl);
     return cl;
 }
 
