@@ -94,7 +94,8 @@ TEST(CommandLine, BadArgumentsFailWithOneLine) {
              "--frames", "--frames ten", "--dt 0", "--bogus", "--scene NoSuchScene --headless",
              "--headless --input " + Fixture("cli/bad.input"),
              "--headless --trace /nonexistent-dir/trace.jsonl", "--scene Title --scene-file x.json",
-             "--headless --frames 2 --screenshot 3:" + testing::TempDir() + "late.png"}) {
+             "--headless --frames 2 --screenshot 3:" + testing::TempDir() + "late.png",
+             "--headless --frames 2 --save-dir " + Fixture("cli/bad.input")}) {
         const Result r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(Lines(r.err), 1u) << args << ": " << r.err;

@@ -159,6 +159,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if (cl.noSave && !cl.saveDir.empty())
         throw std::invalid_argument("--save-dir and --no-save exclude each other");
     RefuseOverwrites(cl);
+    std::error_code ec;
+    if (!cl.saveDir.empty() && std::filesystem::exists(cl.saveDir, ec) &&
+        !std::filesystem::is_directory(cl.saveDir, ec))
+        throw std::invalid_argument("--save-dir " + cl.saveDir + " is a file, not a folder");
     return cl;
 }
 
