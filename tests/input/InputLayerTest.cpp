@@ -246,6 +246,13 @@ TEST(Bindings, FaultsNameTheFileAndTheField) {
         {R"({"buttons": {"Jump": {"pad": ["Z"]}}})", "unknown controller button 'Z'"},
         {R"({"axes": {"Horizontal": {"padAxis": "Sideways"}}})", "padAxis"},
         {R"({"touch": [{"name": "J", "rect": [1, 2, 3]}]})", "touch[0].rect"},
+        // A label is drawn at half its button's height: one of 1e30 pixels is no size at all.
+        {R"({"touch": [{"name": "J", "rect": [0, 0, 40, 1e30]}]})",
+         "touch[0].rect: must lie inside"},
+        {R"({"touch": [{"name": "J", "rect": [630, 0, 20, 20]}]})",
+         "touch[0].rect: must lie inside"},
+        {R"({"touch": [{"name": "J", "rect": [10, 10, 0, 20]}]})",
+         "touch[0].rect: must lie inside"},
         {R"({"deadZone": 1})", "deadZone"},
         {R"({"buttons": {"Jump": {"mouse": true}}})", "unknown field"},
         {R"({"keyboard": {}})", "keyboard"},

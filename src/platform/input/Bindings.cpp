@@ -1,6 +1,7 @@
 #include "platform/input/Bindings.h"
 
 #include "platform/data/JsonDocument.h"
+#include "platform/render/Canvas.h"
 #include "platform/scene/Fields.h"
 
 namespace sl {
@@ -82,6 +83,12 @@ TouchButton ReadTouch(const DataNode& n, LoadContext& ctx) {
     {
         FieldScope at(ctx, "rect");
         FieldCodec<Rect>::Read(n.Get("rect"), t.rect, ctx);
+        // Drawn and hit on the canvas, its label sized by its height.
+        const Rect& r = t.rect;
+        if (!(r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 &&
+              r.XMax() <= static_cast<float>(Canvas::kWidth) &&
+              r.YMax() <= static_cast<float>(Canvas::kHeight)))
+            ctx.Fail("must lie inside the 640 x 360 canvas, with a width and a height above 0");
     }
     if (n.Has("label")) {
         FieldScope at(ctx, "label");
