@@ -8,6 +8,8 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextWidth.h"
 
+#include <algorithm>
+
 namespace sl {
 
 namespace {
@@ -15,13 +17,33 @@ namespace {
 constexpr float SIDE_MARGIN = 8;
 constexpr float SMALLEST_SIZE = 8;
 
-// The largest whole font size from `size` down to SMALLEST_SIZE at which `line` draws inside
-// the canvas within the margins.
-float FittingFontSize(const std::string& line, float size) {
-    const float room = static_cast<float>(Canvas::kWidth) - 2 * SIDE_MARGIN;
+// The largest whole font size from `size` down to SMALLEST_SIZE at which `line` is at most
+// `room` wide.
+float FittingFontSize(const std::string& line, float size, float room) {
     while (size > SMALLEST_SIZE && TextWidth(line, size) > room)
         size -= 1;
     return size;
+}
+
+// The stretch of a row of canvas pixels around `y` (the height of a line of `size` either
+// way) that keeps clear of the on-screen buttons in sight (on a phone: Rewind, Restart and
+// Pause at the top right) and of the canvas's sides.
+struct Span {
+    float left, right;
+};
+Span ClearSpan(float y, float size) {
+    const float w = static_cast<float>(Canvas::kWidth);
+    Span span{SIDE_MARGIN, w - SIDE_MARGIN};
+    const std::vector<TouchButton>* buttons = Input::TouchButtonsInSight();
+    if (!buttons) return span;
+    for (const TouchButton& b : *buttons) {
+        if (b.rect.YMax() <= y - 1.5f * size || b.rect.YMin() >= y + 1.5f * size) continue;
+        if (b.rect.x + b.rect.width / 2 > w / 2)
+            span.right = std::min(span.right, b.rect.XMin() - SIDE_MARGIN);
+        else
+            span.left = std::max(span.left, b.rect.XMax() + SIDE_MARGIN);
+    }
+    return span;
 }
 } // namespace
 
@@ -50,6 +72,7 @@ std::string FillControls(std::string_view text,
 }
 
 void ControlHint::Awake() {
+    m_writtenX = transform().LocalPosition().x;
     if (const TextLabel* label = GetComponent<TextLabel>()) {
         m_written = label->Text();
         m_writtenSize = label->FontSize();
@@ -58,7 +81,9 @@ void ControlHint::Awake() {
 }
 
 void ControlHint::Update() {
-    if (m_shown != Input::DeviceInUse() || m_bindingsShown != Input::BindingsVersion()) Show();
+    if (m_shown != Input::DeviceInUse() || m_bindingsShown != Input::BindingsVersion() ||
+        m_besideButtons != (Input::TouchButtonsInSight() != nullptr))
+        Show();
 }
 
 void ControlHint::Show() {
@@ -66,7 +91,15 @@ void ControlHint::Show() {
     if (!label) return;
     std::vector<std::string> unknown;
     label->SetText(FillControls(m_written, &Input::ControlWords, unknown));
-    label->SetFontSize(FittingFontSize(label->Text(), m_writtenSize));
+    // On the GUI layer a unit is a canvas pixel, from the canvas's centre, y up.
+    const float centre = static_cast<float>(Canvas::kWidth) / 2;
+    const Span span = ClearSpan(static_cast<float>(Canvas::kHeight) / 2 - transform().Position().y,
+                                m_writtenSize);
+    label->SetFontSize(FittingFontSize(label->Text(), m_writtenSize, span.right - span.left));
+    Vec3 at = transform().LocalPosition();
+    at.x = m_writtenX + (span.left + span.right) / 2 - centre;
+    transform().SetLocalPosition(at);
+    m_besideButtons = Input::TouchButtonsInSight() != nullptr;
     m_shown = Input::DeviceInUse();
     m_bindingsShown = Input::BindingsVersion();
     Trace::Event("hint", [&](TraceRecord& r) {

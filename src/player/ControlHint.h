@@ -4,7 +4,8 @@
 // device the player used last, from the bindings in force, and shown again when that device
 // or the bindings change (each showing writes a `hint` trace event with the text). An unknown name
 // is written as it stands, with one warning line. A line that the words make too wide for the
-// canvas (the touch buttons' words, a remapped control's many keys) is drawn smaller.
+// canvas (the touch buttons' words, a remapped control's many keys) is drawn smaller; while
+// on-screen buttons are drawn beside its line it keeps clear of them, moved and smaller.
 
 #include "platform/input/InputDevice.h"
 #include "platform/scene/GameObject.h"
@@ -39,6 +40,8 @@ private:
 
     std::string m_written;
     float m_writtenSize = 0;
+    float m_writtenX = 0;
+    bool m_besideButtons = false; // the line keeps clear of on-screen buttons in sight
     std::optional<InputDevice> m_shown;
     int m_bindingsShown = 0;
     bool m_warned = false;

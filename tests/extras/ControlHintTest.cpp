@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +117,29 @@ TEST_P(LevelHint, FitsTheCanvasInTheWordsOfEachDevice) {
     press.Key(Key::D);
     EXPECT_EQ(Label()->FontSize(), written) << "back on the keyboard";
     EventInjector::DetachPad(pad);
+}
+
+// Drawn over the game (a phone's screen), the buttons at the top right (Rewind, Restart, Pause)
+// share the hint's row: the line moves left of them, smaller where it must, and comes back to
+// the middle at its own size once they are not drawn.
+TEST_P(LevelHint, KeepsClearOfTheOnScreenButtonsBesideIt) {
+    ASSERT_NE(Label(), nullptr);
+    const float written = Label()->FontSize();
+    float firstButton = Canvas::kWidth;
+    for (const TouchButton& b : input.Layer().GetBindings().touch)
+        if (b.rect.YMin() < 60) firstButton = std::min(firstButton, b.rect.XMin());
+    ASSERT_LT(firstButton, Canvas::kWidth / 2.0f + 250) << "the project's top-right buttons";
+    input.SetTouchButtonsDrawn(true);
+    Frames(1);
+    const TextLabel* label = Label();
+    const float centre = Canvas::kWidth / 2.0f + label->transform().Position().x;
+    const float half = TextWidth(label->Text(), label->FontSize()) / 2;
+    EXPECT_LE(centre + half, firstButton - 8) << label->Text() << " at " << label->FontSize();
+    EXPECT_GE(centre - half, 8.0f) << label->Text();
+    input.SetTouchButtonsDrawn(false);
+    Frames(1);
+    EXPECT_EQ(label->transform().Position().x, 0.0f);
+    EXPECT_EQ(label->FontSize(), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelHint, testing::ValuesIn(LevelsWithHints()),

@@ -103,9 +103,11 @@ std::unique_ptr<MediaSession> MediaSession::Start(Engine& engine, InputSystem& i
             parts->render->AddScreenshot(s.frame, s.path);
         // Touch buttons belong to live play; headless screenshots show the game alone.
         const InputSystem* touch = &input;
-        if (parts->window)
+        if (parts->window) {
             parts->render->Drawer().AddOverlay(
                 [touch](DrawContext& c) { touch->DrawTouchButtons(c); });
+            input.SetTouchButtonsDrawn(true);
+        }
         DebugOverlay* debug = &parts->debug;
         parts->render->Drawer().AddOverlay([debug](DrawContext& c) { debug->Draw(c); });
         engine.AddModule(*parts->render);

@@ -39,6 +39,10 @@ int Input::BindingsVersion() {
     const InputSystem* s = InputSystem::Current();
     return s ? s->BindingsVersion() : 0;
 }
+const std::vector<TouchButton>* Input::TouchButtonsInSight() {
+    const InputSystem* s = InputSystem::Current();
+    return s ? s->TouchButtonsInSight() : nullptr;
+}
 
 bool Keyboard::IsDown(Key key) {
     const InputSystem* s = InputSystem::Current();

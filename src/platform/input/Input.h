@@ -3,6 +3,7 @@
 // running game. Without one every button reads up and every axis 0. A name that no binding
 // knows reads up (or 0) too, and its first read is reported with the caller's file and line.
 
+#include "platform/input/Bindings.h"
 #include "platform/input/CallSite.h"
 #include "platform/input/InputDevice.h"
 #include "platform/math/Vec.h"
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sl {
 
@@ -28,6 +30,8 @@ public:
     static std::optional<std::string> ControlWords(std::string_view name);
     /// Changes each time the bindings in force do (a player's remapping).
     static int BindingsVersion();
+    /// The on-screen buttons drawn over the game now; null when none are.
+    static const std::vector<TouchButton>* TouchButtonsInSight();
 };
 
 } // namespace sl

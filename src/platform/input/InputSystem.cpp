@@ -405,6 +405,10 @@ void InputSystem::PollEvents() {
     }
 }
 
+const std::vector<TouchButton>* InputSystem::TouchButtonsInSight() const {
+    return m_touchDrawn && TouchButtonsVisible() ? &m_layer.GetBindings().touch : nullptr;
+}
+
 void InputSystem::DrawTouchButtons(DrawContext& context) const {
     if (!TouchButtonsVisible()) return;
     for (const TouchButton& b : m_layer.GetBindings().touch) {

@@ -112,6 +112,11 @@ public:
     /// start the keyboard, or touch where the system is touch-only.
     InputDevice DeviceInUse() const { return m_device; }
     void DrawTouchButtons(DrawContext& context) const;
+    /// The on-screen buttons are drawn over the game (a window; a headless picture shows the
+    /// game alone).
+    void SetTouchButtonsDrawn(bool drawn) { m_touchDrawn = drawn; }
+    /// The on-screen buttons in sight now, drawn and visible; null when none are.
+    const std::vector<TouchButton>* TouchButtonsInSight() const;
 
     void AddListener(EventListener& listener) { m_listeners.push_back(&listener); }
     void RemoveListener(EventListener& listener);
@@ -136,6 +141,7 @@ private:
     std::vector<EventListener*> m_listeners;
     InputDevice m_device = InputDevice::Keyboard;
     TouchVisibility m_touchShown;
+    bool m_touchDrawn = false;
     std::string m_mappings;
     int m_liveFrames = 0; // frames that polled the devices
     bool m_resimulating = false;
