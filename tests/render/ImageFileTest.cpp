@@ -221,6 +221,9 @@ TEST_F(ImageFile, ABrokenOrOversizedFileIsRefusedWithItsReason) {
          "is 100000 by 1 pixels; an image may have at most 8192 a side"},
         {"many.png", huge(8192, 4096), "and 16777216 in all"},
         {"beyond-any-limit.png", huge(0x7fffffff, 0x7fffffff), "cannot decode"},
+        // A chunk declaring 1.9 GB in a file of 40 bytes: libpng took that much memory for it.
+        {"long-chunk.png", good.substr(0, 33) + std::string("\x74\x47\x0b\x74zTXtabc", 11),
+         "its chunk 'zTXt' runs past the end of the file"},
         {"text.png", "just some words, not an image", "not a PNG file"},
         {"empty.png", "", "not a PNG file"},
     };

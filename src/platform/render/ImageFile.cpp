@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -46,7 +47,29 @@ std::string Extension(const std::string& path) {
 // than printing them, as its default handlers (which SDL_image uses) do. It checks the header
 // and decodes straight into the surface in the surface's byte order: no conversion afterwards.
 // The usual kind of sheet takes the quicker way of PngStraight.h instead.
+// The type of the first chunk whose declared length runs past the end of the file, or nothing.
+// libpng takes memory for a chunk's whole declared length before reading it: a file of a few
+// bytes declaring a text chunk of 2 GB cost that much.
+std::string ChunkPastEnd(const std::string& bytes) {
+    const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 8; // after the signature
+    while (bytes.size() - at >= 8) {
+        const uint32_t length = uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 |
+                                uint32_t{file[at + 2]} << 8 | file[at + 3];
+        const std::string type = bytes.substr(at + 4, 4);
+        if (bytes.size() - at < 12 || length > bytes.size() - at - 12) return type;
+        if (type == "IEND") break;
+        at += size_t{length} + 12;
+    }
+    return {};
+}
+
 SDL_Surface* DecodePng(const std::string& path, const std::string& bytes, std::string& error) {
+    if (const std::string chunk = ChunkPastEnd(bytes); !chunk.empty()) {
+        error =
+            "cannot decode " + path + ": its chunk '" + chunk + "' runs past the end of the file";
+        return nullptr;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
