@@ -25,7 +25,8 @@ LevelBanner& LevelBanner::Create(Engine& engine) {
     label.SetAlignment(TextAlignment::Center);
     label.SetAnchor(TextAnchor::MiddleCenter);
     label.SetColor({1, 1, 1, 0});
-    object.AddComponent<MeshRenderer>().SetSortingOrder(900);
+    // Over the HUD but under a level's fade (200): a fade to black at a death or a win hides it.
+    object.AddComponent<MeshRenderer>().SetSortingOrder(190);
     banner.m_label = &label;
     return banner;
 }
